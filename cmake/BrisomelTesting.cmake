@@ -1,0 +1,49 @@
+# Test programs are Windows executables run through Wine with a prefix of the
+# build's own. Tests that need windows get the Xvfb display that
+# scripts/test.sh starts; tests that need HTTP get the local test server.
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+find_program(PYTHON3 python3 REQUIRED)
+set(BRISOMEL_WINE_RUN "${CMAKE_SOURCE_DIR}/scripts/wine-run.sh")
+set(CMAKE_CROSSCOMPILING_EMULATOR "${BRISOMEL_WINE_RUN}")
+set(BRISOMEL_TEST_STATE "${CMAKE_BINARY_DIR}/test-state")
+file(MAKE_DIRECTORY "${BRISOMEL_TEST_STATE}")
+# Wine sees the Linux root as Z:
+string(REPLACE "/" "\\\\" _state_win "${BRISOMEL_TEST_STATE}")
+set(BRISOMEL_TEST_STATE_WIN "Z:${_state_win}")
+
+# One prefix for all tests, made once before any test runs.
+add_test(NAME wine_prefix COMMAND "${BRISOMEL_WINE_RUN}" --init)
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine)
+# The local HTTP server on 127.0.0.1, on a free port written to a file.
+add_test(NAME http_server_start COMMAND "${PYTHON3}" "${CMAKE_SOURCE_DIR}/tests/server/http_server.py"
+         --daemon --state "${BRISOMEL_TEST_STATE}")
+add_test(NAME http_server_stop COMMAND "${PYTHON3}" "${CMAKE_SOURCE_DIR}/tests/server/http_server.py"
+         --stop --state "${BRISOMEL_TEST_STATE}")
+set_tests_properties(http_server_start PROPERTIES FIXTURES_SETUP http)
+set_tests_properties(http_server_stop PROPERTIES FIXTURES_CLEANUP http)
+
+# brisomel_test(<name> SOURCES ... LIBS ... [GUI] [HTTP] [TIMEOUT s])
+# One gtest program registered as one ctest test.
+function(brisomel_test name)
+  cmake_parse_arguments(T "GUI;HTTP" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/common/test_main.cpp)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} test_common gmock gtest)
+  add_test(NAME ${name} COMMAND ${name})
+  set(env "BRISOMEL_TEST_STATE=${BRISOMEL_TEST_STATE_WIN}")
+  set(fixtures wine)
+  if(T_GUI)
+    list(APPEND env "BRISOMEL_WITH_DISPLAY=1")
+    set_property(TEST ${name} APPEND PROPERTY LABELS gui)
+  endif()
+  if(T_HTTP)
+    list(APPEND fixtures http)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" FIXTURES_REQUIRED "${fixtures}"
+                       TIMEOUT ${T_TIMEOUT})
+endfunction()

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs everything the build and the tests need on a Debian bookworm machine
+# (run as root) and cross-builds libcurl from Debian's source package.
+# Idempotent: a second run changes nothing and skips the libcurl build.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+deps="$repo/deps"
+export DEBIAN_FRONTEND=noninteractive
+
+if [ "$(id -u)" != 0 ]; then
+  echo "setup.sh must run as root" >&2; exit 1
+fi
+
+# i386 for wine32; deb-src entries so that apt-get source finds curl.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
+has_src() {
+  grep -rqsE '^\s*(Types:.*deb-src|deb-src\s)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null
+}
+if ! has_src; then
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+      > /etc/apt/sources.list.d/debian-src.sources
+  elif [ -f /etc/apt/sources.list ]; then
+    grep -E '^\s*deb\s' /etc/apt/sources.list | grep -E 'debian' | sed -E 's/^\s*deb\s/deb-src /' \
+      > /etc/apt/sources.list.d/debian-src.list
+  fi
+fi
+
+pkgs=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
+      wine wine32:i386 libboost-dev googletest xvfb x11-apps imagemagick nsis
+      python3 cmake make dpkg-dev)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# Boost's header-only libraries for the cross compiler: a folder holding only
+# a link to the host's boost headers, so no glibc header becomes visible.
+mkdir -p "$deps/boost-include"
+ln -sfn /usr/include/boost "$deps/boost-include/boost"
+
+# libcurl: static, HTTP only, no TLS/zlib/IDN; also curl.exe as a reference.
+"$repo/scripts/build-curl.sh"
+echo "setup done"

@@ -1,0 +1,110 @@
+#include "tests/common/test_env.h"
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace TestEnv {
+
+std::string Narrow(const std::wstring& s) {
+    if (s.empty()) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), (int)s.size(), nullptr, 0, nullptr, nullptr);
+    std::string out(n, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, s.data(), (int)s.size(), &out[0], n, nullptr, nullptr);
+    return out;
+}
+
+std::wstring Widen(const std::string& s) {
+    if (s.empty()) return {};
+    int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), (int)s.size(), nullptr, 0);
+    std::wstring out(n, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), (int)s.size(), &out[0], n);
+    return out;
+}
+
+std::wstring StateDir() {
+    wchar_t buf[MAX_PATH];
+    DWORD n = GetEnvironmentVariableW(L"BRISOMEL_TEST_STATE", buf, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) {
+        GetTempPathW(MAX_PATH, buf);
+        return buf;
+    }
+    return buf;
+}
+
+std::wstring MakeTempDir(const std::wstring& name) {
+    std::wstring dir = StateDir() + L"\\" + name + L"-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(dir.c_str(), nullptr);
+    // Empty it: earlier runs may have left files.
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                DeleteFileW((dir + L"\\" + fd.cFileName).c_str());
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    return dir;
+}
+
+int ServerPort() {
+    static int port = [] {
+        std::ifstream in(Narrow(StateDir()) + "\\server.port");
+        int p = 0;
+        in >> p;
+        return p;
+    }();
+    return port;
+}
+
+std::string ServerUrl(const std::string& path) {
+    return "http://127.0.0.1:" + std::to_string(ServerPort()) + path;
+}
+
+std::wstring ServerUrlW(const std::string& path) { return Widen(ServerUrl(path)); }
+
+bool MatchesPattern(const void* data, std::size_t size, std::uint64_t offset) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    for (std::size_t i = 0; i < size; ++i)
+        if (p[i] != PatternByte(offset + i)) return false;
+    return true;
+}
+
+bool FileMatchesPattern(const std::wstring& path, std::uint64_t size) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    std::vector<std::uint8_t> buf(1 << 16);
+    std::uint64_t off = 0;
+    bool ok = true;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(h, buf.data(), (DWORD)buf.size(), &got, nullptr)) { ok = false; break; }
+        if (got == 0) break;
+        if (!MatchesPattern(buf.data(), got, off)) { ok = false; break; }
+        off += got;
+    }
+    CloseHandle(h);
+    return ok && off == size;
+}
+
+int ProcessThreadCount() {
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snap == INVALID_HANDLE_VALUE) return -1;
+    THREADENTRY32 te;
+    te.dwSize = sizeof te;
+    int count = 0;
+    DWORD self = GetCurrentProcessId();
+    if (Thread32First(snap, &te)) {
+        do {
+            if (te.th32OwnerProcessID == self) ++count;
+        } while (Thread32Next(snap, &te));
+    }
+    CloseHandle(snap);
+    return count;
+}
+
+}  // namespace TestEnv
