@@ -20,6 +20,7 @@ Routes (N, K, MS are decimal numbers; bodies follow pattern_byte below):
   /auth                    body = the Authorization header's value (empty when none)
   /headers                 body = all request header lines
   /count/ID                body = how many requests /flaky/ID has seen
+  /request-line/...        body = the request line as received (raw bytes, no line end)
 """
 import argparse
 import os
@@ -191,6 +192,8 @@ class Handler(BaseHTTPRequestHandler):
             self._send(200, (self.headers.get("Authorization") or "").encode())
         elif head == "headers":
             self._send(200, str(self.headers).encode())
+        elif head == "request-line":
+            self._send(200, self.requestline.encode("latin-1"))
         else:
             self._send(404, b"no such route\n")
 

@@ -1,0 +1,444 @@
+// Some options of the fixed set are deprecated in newer library versions but
+// still accepted; they are set all the same.
+#define CURL_DISABLE_DEPRECATION
+#include "hftp/detail/Service.h"
+
+#include <winsock2.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "hftp/DataChunk.h"
+#include "hftp/detail/CurlGlobalInit.h"
+
+namespace hftp {
+namespace detail {
+
+namespace {
+
+// The library lives from module load to module unload.
+const CurlGlobalInit curlGlobalInit;
+
+const long ReceiveBufferSize = 4096;
+const long MaxRedirects = 50;
+const long MaxConnects = 10;
+
+// Winsock compatibility behaviour of the Windows XP stack (not in every SDK's headers).
+const DWORD SioSetCompatibilityMode = 0x9800012C;
+const DWORD WsaBehaviorAll = 0;
+const DWORD NtddiWinXp = 0x05010000;
+struct WsaCompatibilityMode {
+    DWORD behaviorId;
+    DWORD targetOsVersion;
+};
+
+// Responses are taken in the identity encoding only. The empty text means
+// "everything the build supports", which is identity for a build without
+// compression and would add compressed encodings to one with it.
+const char* IdentityEncoding() {
+    static const char* const encoding = [] {
+        const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+        const int compression = CURL_VERSION_LIBZ | CURL_VERSION_BROTLI | CURL_VERSION_ZSTD;
+        return info && (info->features & compression) ? "identity" : "";
+    }();
+    return encoding;
+}
+
+// A number as a base-10 integer: leading white space skipped, sign allowed,
+// reading stops at the first other byte; 0 without digits.
+std::int64_t ReadNumber(const std::string& text) {
+    return std::strtoll(text.c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+Service::Service(const std::string& url, std::shared_ptr<IObserver> observer,
+                 const ProxyInfo& proxy, const std::string& user, const std::string& password,
+                 long timeout, const std::vector<std::string>& headers)
+    : observer(std::move(observer)),
+      proxy(proxy),
+      url(url),
+      user(user),
+      password(password),
+      timeout(timeout) {
+    AppendHeaders(headers);
+    Start();
+}
+
+Service::Service(bool noBody, const std::string& url, std::shared_ptr<IObserver> observer,
+                 const ProxyInfo& proxy, const std::string& user, const std::string& password,
+                 long timeout, const std::string& body, const std::vector<std::string>& headers)
+    : observer(std::move(observer)),
+      proxy(proxy),
+      url(url),
+      user(user),
+      password(password),
+      body(body.begin(), body.end()),
+      noBody(noBody),
+      requestMode(true),
+      timeout(timeout) {
+    AppendHeaders(headers);
+    Start();
+}
+
+Service::Service(const std::string& url, long long from, long long to,
+                 std::shared_ptr<IObserver> observer, const ProxyInfo& proxy,
+                 const std::string& user, const std::string& password, long timeout)
+    : observer(std::move(observer)),
+      proxy(proxy),
+      url(url),
+      user(user),
+      password(password),
+      rangeFrom(from),
+      rangeTo(to),
+      sizeOnly(static_cast<std::int64_t>(from) + static_cast<std::int64_t>(to) == 0),
+      timeout(timeout) {
+    Start();
+}
+
+Service::Service(const std::string& url, const std::string& body,
+                 std::shared_ptr<IObserver> observer, const ProxyInfo& proxy,
+                 const std::string& user, const std::string& password, long timeout)
+    : observer(std::move(observer)),
+      proxy(proxy),
+      url(url),
+      user(user),
+      password(password),
+      body(body.begin(), body.end()),
+      timeout(timeout) {
+    Start();
+}
+
+Service::Service(const std::string& url, const std::vector<unsigned char>& body,
+                 std::shared_ptr<IObserver> observer, const ProxyInfo& proxy,
+                 const std::string& user, const std::string& password, long timeout)
+    : observer(std::move(observer)),
+      proxy(proxy),
+      url(url),
+      user(user),
+      password(password),
+      body(body),
+      timeout(timeout) {
+    Start();
+}
+
+Service::~Service() {
+    if (!finished)
+        aborted = true;
+    finished = true;
+    if (observer && aborted && !completed) {
+        DataChunk chunk(nullptr, 0, Aborted, contentLength, std::nullopt, std::nullopt, 0);
+        observer->OnData(&chunk, &chunk);
+    }
+    FreeHandles();
+}
+
+void* Service::GetHandle() { return handle; }
+
+void Service::AppendHeaders(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        headers = curl_slist_append(headers, line.c_str());
+}
+
+void Service::Start() {
+    try {
+        SetupHandle();
+    } catch (...) {
+        FreeHandles();
+        throw;
+    }
+}
+
+void Service::FreeHandles() {
+    curl_slist_free_all(headers);
+    headers = nullptr;
+    if (handle)
+        curl_easy_cleanup(handle);
+    handle = nullptr;
+}
+
+void Service::SetupHandle() {
+    handle = curl_easy_init();
+    if (!handle)
+        return;
+
+    if (!user.empty())
+        userPwd = password.empty() ? user : user + ":" + password;
+
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Service::WriteCallback);
+    curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    if (!proxy.name.empty()) {
+        curl_easy_setopt(handle, CURLOPT_PROXY, proxy.address.c_str());
+        curl_easy_setopt(handle, CURLOPT_PROXYTYPE, static_cast<long>(proxy.type));
+        curl_easy_setopt(handle, CURLOPT_PROXYUSERPWD, proxy.credentials.c_str());
+    }
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(handle, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(handle, CURLOPT_NETRC, 0L);
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    curl_easy_setopt(handle, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(handle, CURLOPT_USERPWD, userPwd.c_str());
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, 0L);
+    if (timeout > 0) {
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, timeout);
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    }
+    curl_easy_setopt(handle, CURLOPT_REFERER, static_cast<char*>(nullptr));
+    curl_easy_setopt(handle, CURLOPT_AUTOREFERER, 0L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, MaxRedirects);
+    curl_easy_setopt(handle, CURLOPT_CRLF, 0L);
+    curl_easy_setopt(handle, CURLOPT_QUOTE, static_cast<curl_slist*>(nullptr));
+    curl_easy_setopt(handle, CURLOPT_POSTQUOTE, static_cast<curl_slist*>(nullptr));
+    curl_easy_setopt(handle, CURLOPT_PREQUOTE, static_cast<curl_slist*>(nullptr));
+    curl_easy_setopt(handle, CURLOPT_SSLVERSION, 0L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_TIMECONDITION, 0L);
+    curl_easy_setopt(handle, CURLOPT_TIMEVALUE, 0L);
+    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
+    curl_easy_setopt(handle, CURLOPT_HTTPPROXYTUNNEL, 0L);
+    curl_easy_setopt(handle, CURLOPT_INTERFACE, static_cast<char*>(nullptr));
+    curl_easy_setopt(handle, CURLOPT_KRBLEVEL, static_cast<char*>(nullptr));
+    curl_easy_setopt(handle, CURLOPT_TELNETOPTIONS, static_cast<curl_slist*>(nullptr));
+    curl_easy_setopt(handle, CURLOPT_RANDOM_FILE, static_cast<char*>(nullptr));
+    curl_easy_setopt(handle, CURLOPT_EGDSOCKET, static_cast<char*>(nullptr));
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 0L);
+    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, IdentityEncoding());
+    curl_easy_setopt(handle, CURLOPT_IPRESOLVE, 0L);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &Service::HeaderCallback);
+    curl_easy_setopt(handle, CURLOPT_WRITEHEADER, this);
+    curl_easy_setopt(handle, CURLOPT_MAXCONNECTS, MaxConnects);
+    SetRange();
+    curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, ReceiveBufferSize);
+    if (!body.empty()) {
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    }
+    if (requestMode) {
+        if (timeout > 0) {
+            curl_easy_setopt(handle, CURLOPT_TIMEOUT, timeout);
+            curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, timeout);
+        }
+        curl_easy_setopt(handle, CURLOPT_FAILONERROR, 0L);
+        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+        if (noBody)
+            curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+    }
+    if (headers)
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+
+    // HTTP alone, also after redirects, whatever else the build speaks.
+#if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http");
+#else
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP));
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP));
+#endif
+    curl_easy_setopt(handle, CURLOPT_SOCKOPTFUNCTION, &Service::SocketOptionCallback);
+}
+
+void Service::SetRange() {
+    if (rangeFrom >= 0)
+        rangeSpec = std::to_string(rangeFrom);
+    if (rangeFrom >= 0 || rangeTo >= 0) {
+        rangeSpec += "-";
+        if (rangeTo >= 0)
+            rangeSpec += std::to_string(rangeTo);
+    }
+    if (!sizeOnly && !rangeSpec.empty())
+        curl_easy_setopt(handle, CURLOPT_RANGE, rangeSpec.c_str());
+    if (sizeOnly)
+        curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+}
+
+int Service::SocketOptionCallback(void*, curl_socket_t socket, curlsocktype) {
+    WsaCompatibilityMode mode = {WsaBehaviorAll, NtddiWinXp};
+    DWORD returned = 0;
+    // The socket is used whatever the stack answers.
+    WSAIoctl(socket, SioSetCompatibilityMode, &mode, sizeof mode, nullptr, 0, &returned, nullptr,
+             nullptr);
+    return CURL_SOCKOPT_OK;
+}
+
+size_t Service::WriteCallback(char* ptr, size_t size, size_t nmemb, void* userdata) {
+    return static_cast<Service*>(userdata)->OnBlock(ptr, size * nmemb);
+}
+
+size_t Service::HeaderCallback(char* ptr, size_t size, size_t nmemb, void* userdata) {
+    return static_cast<Service*>(userdata)->OnHeaderLine(ptr, size * nmemb);
+}
+
+size_t Service::OnBlock(const char* data, size_t size) {
+    size_t n = size;
+    if (finished || !observer)
+        return n;
+    const std::int64_t expected = ExpectedInRange();
+    curl_easy_setopt(handle, CURLOPT_MAX_RECV_SPEED_LARGE,
+                     static_cast<curl_off_t>(observer->GetMaxReceiveSpeed()));
+    if (HasRange()) {
+        // A closed range is cut at its last byte; the short count then ends the
+        // transfer. An open range whose end the server did not announce runs
+        // to the end of the response.
+        if (expected > 0 && bytesInRange + static_cast<std::int64_t>(n) > expected) {
+            n = static_cast<size_t>(expected - bytesInRange);
+            bytesInRange = expected;
+        } else {
+            bytesInRange += static_cast<std::int64_t>(n);
+        }
+    }
+    if (n == 0)
+        return 0;
+    if (sizeOnly)
+        return n;
+    DataChunk chunk(data, static_cast<std::uint32_t>(n), Receiving, contentLength, lastHeaderLine,
+                    std::nullopt, httpStatus);
+    return observer->OnData(&chunk, &chunk) ? n : 0;
+}
+
+size_t Service::OnHeaderLine(const char* line, size_t size) {
+    const size_t n = size;
+    size_t result = n;
+    lastHeaderLine = std::string(line, size);
+    if (finished)
+        return n;
+    const std::string& text = *lastHeaderLine;
+
+    int status = 0;
+    const size_t versionAt = text.find("HTTP/");
+    if (versionAt != std::string::npos) {
+        const size_t blank = text.find(' ', versionAt);
+        if (blank != std::string::npos) {
+            const size_t tokenEnd = text.find(' ', blank + 1);
+            const std::string token = text.substr(
+                blank + 1, tokenEnd == std::string::npos ? std::string::npos : tokenEnd - blank - 1);
+            status = static_cast<int>(ReadNumber(token));
+            httpStatus = status;
+        }
+    }
+    // "Connection: CLOSE" only tells how the connection ends; the body still
+    // arrives in full and the transfer ends as any other.
+
+    if (observer) {
+        DataChunk chunk(nullptr, 0, Receiving, contentLength, lastHeaderLine, std::nullopt,
+                        httpStatus);
+        if (!observer->OnHeader(&chunk)) {
+            // Stopped by the observer's own wish: no further notice.
+            finished = true;
+            return 0;
+        }
+    }
+
+    if (!requestMode) {
+        if (status == 206) {
+            if (!sizeOnly)
+                partial = true;
+        } else if (status >= 400 && !EndedByLibrary(status)) {
+            result = 0;
+            finished = true;
+            Notify(status == 404 ? NotFound : Failed);
+        }
+    }
+
+    if (partial) {
+        const size_t name = text.find("Content-Range:");
+        if (name == std::string::npos)
+            return result;
+        const size_t slash = text.find('/', name + std::strlen("Content-Range:"));
+        contentLength = slash == std::string::npos ? 0 : ReadNumber(text.substr(slash + 1));
+        if (rangeTo == -1)
+            rangeTo = contentLength - 1;
+    } else {
+        const size_t name = text.find("Content-Length:");
+        if (name == std::string::npos)
+            return result;
+        const size_t valueAt = name + std::strlen("Content-Length:") + 1;
+        contentLength = valueAt < text.size() ? ReadNumber(text.substr(valueAt)) : 0;
+    }
+
+    if (contentLength >= 0 && sizeOnly && !finished) {
+        result = 0;
+        finished = true;
+        Notify(SizeKnown);
+    }
+    return result;
+}
+
+bool Service::EndedByLibrary(int status) const {
+    // Download mode fails on error statuses: once the response's headers are
+    // in, the library ends the transfer itself (CURLE_HTTP_RETURNED_ERROR),
+    // except a 401 while user credentials are set (always) and a 407 while
+    // proxy credentials are set (whenever the proxy is on).
+    return !(status == 401 || (status == 407 && !proxy.name.empty()));
+}
+
+void Service::Perform() {
+    // A transfer without a handle ends as the library ends a call on a null handle.
+    OnComplete(handle ? curl_easy_perform(handle) : CURLE_BAD_FUNCTION_ARGUMENT);
+}
+
+void Service::OnComplete(CURLcode code) {
+    finished = true;
+    const DownloadState state = MapCurlCode(code);
+    if (state == Aborted)
+        aborted = true;
+    if (state == Completed)
+        completed = true;
+    if (!observer)
+        return;
+    const std::int64_t expected = ExpectedInRange();
+    if (HasRange() && expected > 0 && bytesInRange == expected && code == CURLE_WRITE_ERROR) {
+        // The engine itself cut the response at the end of the requested range.
+        completed = true;
+        Notify(Completed, static_cast<int>(code));
+        return;
+    }
+    if (state != Stopped)
+        Notify(state, static_cast<int>(code));
+}
+
+void Service::Notify(DownloadState state, const std::optional<int>& errorCode) {
+    if (!observer)
+        return;
+    DataChunk chunk(nullptr, 0, state, contentLength, lastHeaderLine, errorCode, httpStatus);
+    observer->OnData(&chunk, &chunk);
+}
+
+DownloadState Service::MapCurlCode(CURLcode code) {
+    const int c = static_cast<int>(code);
+    switch (c) {
+    case 0:
+        return Completed;
+    case 42:
+        return Aborted;
+    case 23:
+        return Stopped;
+    case 7: case 15: case 16: case 19: case 22: case 26: case 28: case 30: case 45:
+        return ConnectionFailed;
+    case 5:
+        return ProxyNotResolved;
+    case 9: case 10: case 11: case 12: case 13: case 46: case 58: case 59: case 60: case 67:
+        return AccessDenied;
+    case 1: case 3: case 4: case 6: case 24: case 34: case 62:
+        return BadUrlOrHost;
+    case 18: case 20: case 29: case 31: case 32: case 33: case 36: case 37: case 47: case 55:
+    case 56: case 65:
+        return TransferFailed;
+    case 2: case 8: case 14: case 17: case 21: case 25: case 27: case 35: case 38: case 39:
+    case 40: case 41: case 43: case 44: case 48: case 49: case 50: case 51: case 52: case 53:
+    case 54: case 57: case 61: case 63: case 64: case 66: case 75: case 76:
+        return Failed;
+    default:
+        // Codes of later library versions than the table knows end the
+        // transfer as failed rather than as a state that ends nothing.
+        return c > 83 ? Failed : Receiving;
+    }
+}
+
+}  // namespace detail
+}  // namespace hftp

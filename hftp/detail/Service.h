@@ -1,0 +1,105 @@
+#pragma once
+// One HTTP transfer over one easy handle of the HTTP client library. Created,
+// driven and destroyed on one worker thread by an active object: a loner
+// service runs Perform as one blocking job, a pooled service hands the handle
+// to the pool, which drives it and reports the end through OnComplete.
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hftp/DownloadState.h"
+#include "hftp/IObserver.h"
+#include "hftp/IService.h"
+#include "hftp/ProxyInfo.h"
+
+namespace hftp {
+namespace detail {
+
+class Service : public IService {
+public:
+    // Texts are UTF-8. A: GET with extra header lines.
+    Service(const std::string& url, std::shared_ptr<IObserver> observer, const ProxyInfo& proxy,
+            const std::string& user, const std::string& password, long timeout,
+            const std::vector<std::string>& headers);
+    // B: request mode (no redirects, error statuses arrive as data); noBody asks for the head only.
+    Service(bool noBody, const std::string& url, std::shared_ptr<IObserver> observer,
+            const ProxyInfo& proxy, const std::string& user, const std::string& password,
+            long timeout, const std::string& body, const std::vector<std::string>& headers);
+    // C: byte range from..to, negative meaning open; from + to == 0 asks only for the size.
+    Service(const std::string& url, long long from, long long to,
+            std::shared_ptr<IObserver> observer, const ProxyInfo& proxy, const std::string& user,
+            const std::string& password, long timeout);
+    // D: POST of a text body, GET when it is empty.
+    Service(const std::string& url, const std::string& body, std::shared_ptr<IObserver> observer,
+            const ProxyInfo& proxy, const std::string& user, const std::string& password,
+            long timeout);
+    // E: POST of a byte body, GET when it is empty.
+    Service(const std::string& url, const std::vector<unsigned char>& body,
+            std::shared_ptr<IObserver> observer, const ProxyInfo& proxy, const std::string& user,
+            const std::string& password, long timeout);
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+    // Reports a transfer that has not ended as Aborted, then frees the handle.
+    ~Service() override;
+
+    // The easy handle; null when it could not be made.
+    void* GetHandle();
+    // Runs the whole transfer with the blocking interface and reports its end.
+    void Perform();
+    // Ends the transfer with the client library's result code and reports it.
+    void OnComplete(CURLcode code);
+
+    static DownloadState MapCurlCode(CURLcode code);
+
+private:
+    static size_t WriteCallback(char* ptr, size_t size, size_t nmemb, void* userdata);
+    static size_t HeaderCallback(char* ptr, size_t size, size_t nmemb, void* userdata);
+    static int SocketOptionCallback(void* clientp, curl_socket_t socket, curlsocktype purpose);
+
+    void AppendHeaders(const std::vector<std::string>& lines);
+    // Prepares the handle; frees what was made when that fails.
+    void Start();
+    void SetupHandle();
+    void FreeHandles();
+    void SetRange();
+    size_t OnBlock(const char* data, size_t size);
+    size_t OnHeaderLine(const char* line, size_t size);
+    // An error status that the library ends by itself in download mode.
+    bool EndedByLibrary(int status) const;
+    bool HasRange() const { return rangeFrom + rangeTo > 0; }
+    std::int64_t ExpectedInRange() const { return rangeTo > 0 ? rangeTo - rangeFrom + 1 : 0; }
+    // One notice without data; the result is not used by any caller.
+    void Notify(DownloadState state, const std::optional<int>& errorCode = std::nullopt);
+
+    CURL* handle = nullptr;
+    std::shared_ptr<IObserver> observer;
+    ProxyInfo proxy;
+    std::string url;
+    std::string userPwd;
+    std::string user;
+    std::string password;
+    std::int64_t rangeFrom = -1;
+    std::int64_t rangeTo = -1;
+    std::string rangeSpec;
+    std::vector<unsigned char> body;
+    std::int64_t bytesInRange = 0;
+    bool finished = false;
+    bool partial = false;
+    bool sizeOnly = false;
+    bool aborted = false;
+    bool completed = false;
+    bool noBody = false;
+    bool requestMode = false;
+    long timeout = 0;
+    int httpStatus = 0;
+    std::int64_t contentLength = 0;
+    curl_slist* headers = nullptr;
+    std::optional<std::string> lastHeaderLine;
+};
+
+}  // namespace detail
+}  // namespace hftp
