@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine with the build's own prefix.
-#   wine-run.sh --init      create the prefix (once) and set it up for tests
+#   wine-run.sh --init [warmup.exe]   create the prefix (once) and set it up for
+#                           tests; start its Wine server detached from every test
+#   wine-run.sh --stop      stop the prefix's Wine server
 #   wine-run.sh prog args   run a program
-# The prefix lives in $BRISOMEL_BUILD (default: ./build of the repository).
+# The prefixes live in $BRISOMEL_BUILD (default: ./build of the repository).
+# Programs with a display (BRISOMEL_WITH_DISPLAY=1) get a prefix of their own:
+# a program without a display that starts a prefix's desktop leaves every
+# other program of that prefix without windows while it runs.
 set -u
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRISOMEL_BUILD:-$repo/build}
-export WINEPREFIX="$build/wineprefix"
+if [ "${BRISOMEL_WITH_DISPLAY:-0}" = 1 ]; then
+  export WINEPREFIX="$build/wineprefix-gui"
+else
+  export WINEPREFIX="$build/wineprefix"
+fi
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export WINEARCH=win32
@@ -23,9 +32,26 @@ if [ "${1:-}" = --init ]; then
     wineboot --init >/dev/null 2>&1
     # Wine draws captions itself without a window manager; closing is faster.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    # Wine's own Tahoma and Marlett (fonts-wine), so that dialog units and
+    # caption buttons come out as on Windows.
+    fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    mkdir -p "$fonts"
+    for f in tahoma.ttf tahomabd.ttf marlett.ttf; do
+      [ -f "/usr/share/wine/fonts/$f" ] && cp -n "/usr/share/wine/fonts/$f" "$fonts/$f"
+    done
     wineserver -w
     touch "$WINEPREFIX/.brisomel-ready"
   fi
+  # The server and Wine's own processes would otherwise inherit the output of
+  # the first test program and ctest would wait for them with that test.
+  wineserver -p </dev/null >/dev/null 2>&1 || true
+  if [ -n "${2:-}" ]; then
+    wine "$2" </dev/null >/dev/null 2>&1 || true
+  fi
+  exit 0
+fi
+if [ "${1:-}" = --stop ]; then
+  wineserver -k 2>/dev/null || true
   exit 0
 fi
 exec wine "$@"

@@ -1,0 +1,50 @@
+#pragma once
+// Downloads a list of URLs into a list of paths, one pair after the other,
+// with several attempts per pair, while it watches whether the network and
+// the URL's server stay reachable.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hftp {
+class IServiceFactory;
+}
+
+class DownloadObserver;
+class ProgressDialog;
+
+class DownloadTask {
+public:
+    // Timings and limits of the task. The exports always use the defaults; tests
+    // shorten them to walk the retry paths quickly.
+    struct Settings {
+        unsigned pollIntervalMs = 2000;   // cadence of the reachability checks
+        unsigned retryPauseMs = 10000;    // pause before retrying after a lost connection
+        unsigned maxAttempts = 8;         // attempts per pair
+        // A transfer that moves less than 1 byte/s for this long ends as a
+        // connection failure and is retried; it keeps a stalled server from
+        // holding the dialog open for ever.
+        long stallTimeoutSeconds = 60;
+        // Makes the factory of each attempt; empty means CreateServiceFactory().
+        std::function<std::shared_ptr<hftp::IServiceFactory>()> createFactory;
+    };
+
+    DownloadTask(const std::vector<std::wstring>& urls, const std::vector<std::wstring>& paths);
+    DownloadTask(const std::vector<std::wstring>& urls, const std::vector<std::wstring>& paths,
+                 const Settings& settings);
+
+    // Blocks until every pair has been handled and the engine has been torn
+    // down. True only when there was at least one pair and every pair's file
+    // was downloaded completely. Never throws. Called once per task.
+    bool Run(ProgressDialog& dialog);
+
+private:
+    bool RunPair(const std::wstring& url, const std::wstring& path, ProgressDialog& dialog);
+    bool RunAttempt(const std::wstring& url, const std::wstring& path, ProgressDialog& dialog);
+    void WaitForAttempt(const std::wstring& url, DownloadObserver& observer);
+
+    std::vector<std::wstring> urls;
+    std::vector<std::wstring> paths;
+    Settings settings;
+};

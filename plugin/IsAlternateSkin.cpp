@@ -1,0 +1,3 @@
+#include "plugin/IsAlternateSkin.h"
+
+bool IsAlternateSkin(const std::wstring& productName) { return productName == L"pWemo"; }
