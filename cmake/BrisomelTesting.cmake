@@ -17,6 +17,7 @@ set(BRISOMEL_TEST_STATE_WIN "Z:${_state_win}")
 # One prefix for all tests, made once before any test runs.
 # Window tests have a prefix of their own (see scripts/wine-run.sh).
 add_executable(wine_warmup ${CMAKE_SOURCE_DIR}/tests/common/wine_warmup.cpp)
+target_link_libraries(wine_warmup PRIVATE user32 ole32)
 foreach(kind IN ITEMS "" _gui)
   if(kind STREQUAL "_gui")
     set(_env "BRISOMEL_WITH_DISPLAY=1;BRISOMEL_BUILD=${CMAKE_BINARY_DIR}")
