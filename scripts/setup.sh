@@ -33,7 +33,7 @@ fi
 
 pkgs=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
       wine wine32:i386 libboost-dev googletest xvfb x11-apps imagemagick nsis
-      fonts-wine python3 cmake make dpkg-dev)
+      fonts-wine python3 cmake make dpkg-dev bc)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
