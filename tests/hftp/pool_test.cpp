@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <optional>
 #include <vector>
 
 #include "hftp/detail/CurlPool.h"
@@ -23,10 +24,14 @@ size_t Discard(char*, size_t size, size_t nmemb, void*) { return size * nmemb; }
 class PoolTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(TestEnv::ServerPort(), 0); }
+    // The handles go before the pool: each still uses the pool's share, whose
+    // lock lives in the pool, and a share in use is not freed.
     void TearDown() override {
         for (CURL* easy : handles)
             curl_easy_cleanup(easy);
+        ownedPool.reset();
     }
+    CurlPool& MakePool() { return ownedPool.emplace(); }
     CURL* Handle(const std::string& path) {
         CURL* easy = curl_easy_init();
         curl_easy_setopt(easy, CURLOPT_URL, TestEnv::ServerUrl(path).c_str());
@@ -47,10 +52,11 @@ protected:
         }
     }
     std::vector<CURL*> handles;
+    std::optional<CurlPool> ownedPool;
 };
 
 TEST_F(PoolTest, EndedTransferIsReportedOnceToItsFirstOwnerAfterLeavingThePool) {
-    CurlPool pool;
+    CurlPool& pool = MakePool();
     Owner first, second, other;
     CURL* easy = Handle("/bytes/1000");
     pool.Add(&first, easy);
@@ -70,7 +76,7 @@ TEST_F(PoolTest, EndedTransferIsReportedOnceToItsFirstOwnerAfterLeavingThePool) 
 }
 
 TEST_F(PoolTest, RemovedTransferIsNotDrivenAndNotReported) {
-    CurlPool pool;
+    CurlPool& pool = MakePool();
     Owner owner;
     CURL* easy = Handle("/bytes/1000");
     pool.Add(&owner, easy);
@@ -84,14 +90,14 @@ TEST_F(PoolTest, RemovedTransferIsNotDrivenAndNotReported) {
 }
 
 TEST_F(PoolTest, EmptyPoolReportsNothing) {
-    CurlPool pool;
+    CurlPool& pool = MakePool();
     pool.Perform();
     pool.Remove(nullptr, nullptr);
     pool.Perform();
 }
 
 TEST_F(PoolTest, TransfersResolvingANameThroughTheSharedCacheEnd) {
-    CurlPool pool;
+    CurlPool& pool = MakePool();
     std::vector<Owner> owners(4);
     std::vector<Owner*> all;
     for (Owner& o : owners) {

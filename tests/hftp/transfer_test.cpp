@@ -196,7 +196,10 @@ TEST_F(TransferTest, ObserverThatRefusesAHeaderHearsNothingMore) {
     auto observer = std::make_shared<RecordingObserver>();
     observer->headerResult = false;
     auto service = Get("/bytes/1000", observer);
-    Sleep(300);
+    // Released before the first line arrives, the transfer would end as Aborted.
+    for (int i = 0; i < 1000 && observer->Notices().empty(); ++i)
+        Sleep(10);
+    Sleep(100);
     service.reset();
     const auto notices = observer->Notices();
     ASSERT_EQ(notices.size(), 1u);
