@@ -1,0 +1,188 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/common/test_env.h"
+#include "tests/tools/FileOperationsTestDir.h"
+#include "tools/DirectoryCreation.h"
+#include "tools/DirectoryDeletion.h"
+#include "tools/FileMoving.h"
+
+namespace FT = Tools::FileTools;
+
+namespace {
+
+void WriteFile(const std::wstring& path, const char* text = "x") {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << TestEnv::Narrow(path);
+    DWORD written = 0;
+    ::WriteFile(h, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+    ::CloseHandle(h);
+}
+
+DWORD Attributes(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()); }
+bool IsDir(const std::wstring& path) {
+    const DWORD a = Attributes(path);
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+bool Exists(const std::wstring& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
+
+class DirectoryTest : public ::testing::Test {
+protected:
+    // A folder per test: the helper empties only the files of an old one.
+    void SetUp() override {
+        dir = MakeFileTestDir(TestEnv::Widen(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    }
+    std::wstring dir;
+};
+
+}  // namespace
+
+TEST_F(DirectoryTest, CreatesMissingLevels) {
+    ASSERT_TRUE(::CreateDirectoryW((dir + L"\\a").c_str(), nullptr));
+    EXPECT_TRUE(FT::CreateDirectories(dir + L"\\a\\b\\c"));
+    EXPECT_TRUE(IsDir(dir + L"\\a\\b\\c"));
+    EXPECT_TRUE(FT::CreateDirectories(dir + L"\\a\\b\\c"));   // all there already
+    EXPECT_TRUE(FT::CreateDirectories((dir + L"/a/x//y/").c_str()));
+    EXPECT_TRUE(IsDir(dir + L"\\a\\x\\y"));
+    EXPECT_FALSE(FT::CreateDirectories(static_cast<const wchar_t*>(nullptr)));
+    EXPECT_FALSE(FT::CreateDirectories(L""));
+}
+
+TEST_F(DirectoryTest, CreatesBelowTheCurrentFolder) {
+    wchar_t old[MAX_PATH];
+    ASSERT_NE(::GetCurrentDirectoryW(MAX_PATH, old), 0u);
+    ASSERT_TRUE(::SetCurrentDirectoryW(dir.c_str()));
+    const bool made = FT::CreateDirectories(L"rel\\sub");
+    ::SetCurrentDirectoryW(old);
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(IsDir(dir + L"\\rel\\sub"));
+}
+
+TEST_F(DirectoryTest, FileInTheWayFails) {
+    ASSERT_TRUE(::CreateDirectoryW((dir + L"\\a").c_str(), nullptr));
+    WriteFile(dir + L"\\a\\b");
+    EXPECT_FALSE(FT::CreateDirectories(dir + L"\\a\\b\\c"));
+    // The last level being a file is no folder either.
+    EXPECT_FALSE(FT::CreateDirectories(dir + L"\\a\\b"));
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+}
+
+TEST_F(DirectoryTest, CreatesBeyondTheClassicLimit) {
+    std::wstring deep = dir;
+    while (deep.size() < 300)
+        deep += L"\\level-with-a-long-name";
+    EXPECT_TRUE(FT::CreateDirectories(deep));
+    EXPECT_TRUE(IsDir(L"\\\\?\\" + deep));
+    EXPECT_TRUE(FT::DeleteDirectory(dir + L"\\level-with-a-long-name"));
+    EXPECT_FALSE(Exists(dir + L"\\level-with-a-long-name"));
+}
+
+TEST_F(DirectoryTest, DeletesTrees) {
+    const std::wstring root = dir + L"\\tree";
+    ASSERT_TRUE(FT::CreateDirectories(root + L"\\x\\y"));
+    ASSERT_TRUE(FT::CreateDirectories(root + L"\\empty"));
+    WriteFile(root + L"\\f1");
+    WriteFile(root + L"\\x\\f2");
+    WriteFile(root + L"\\x\\y\\f3");
+    EXPECT_TRUE(FT::DeleteDirectory(root));
+    EXPECT_FALSE(Exists(root));
+    EXPECT_TRUE(IsDir(dir));
+
+    EXPECT_FALSE(FT::DeleteDirectory(root));          // missing
+    EXPECT_FALSE(FT::DeleteDirectory(L""));           // cannot be resolved
+    EXPECT_FALSE(FT::DeleteDirectoryTree(L""));
+    WriteFile(dir + L"\\plain");
+    EXPECT_FALSE(FT::DeleteDirectory(dir + L"\\plain"));  // a file is no folder
+    EXPECT_TRUE(Exists(dir + L"\\plain"));
+}
+
+TEST_F(DirectoryTest, TrailingSeparatorNamesTheSameFolder) {
+    ASSERT_TRUE(FT::CreateDirectories(dir + L"\\t\\u"));
+    EXPECT_TRUE(FT::DeleteDirectory(dir + L"\\t\\"));
+    EXPECT_FALSE(Exists(dir + L"\\t"));
+}
+
+TEST_F(DirectoryTest, ReadOnlyFileStopsTheDelete) {
+    const std::wstring root = dir + L"\\ro";
+    ASSERT_TRUE(FT::CreateDirectories(root));
+    WriteFile(root + L"\\locked");
+    ASSERT_TRUE(::SetFileAttributesW((root + L"\\locked").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(FT::DeleteDirectory(root));
+    EXPECT_TRUE(Exists(root + L"\\locked"));
+    EXPECT_TRUE(IsDir(root));
+    ::SetFileAttributesW((root + L"\\locked").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(FT::DeleteDirectory(root));
+}
+
+TEST_F(DirectoryTest, FolderLinkIsRemovedWithoutItsTarget) {
+    const std::wstring target = dir + L"\\target";
+    const std::wstring root = dir + L"\\withlink";
+    ASSERT_TRUE(FT::CreateDirectories(target));
+    ASSERT_TRUE(FT::CreateDirectories(root));
+    WriteFile(target + L"\\keep");
+    // Wine answers success here without making a link.
+    const bool made = ::CreateSymbolicLinkW((root + L"\\link").c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
+    const DWORD linkAttributes = Attributes(root + L"\\link");
+    if (!made || linkAttributes == INVALID_FILE_ATTRIBUTES || !(linkAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        FT::DeleteDirectory(root);
+        GTEST_SKIP() << "no folder links here";
+    }
+    EXPECT_TRUE(FT::DeleteDirectory(root));
+    EXPECT_FALSE(Exists(root));
+    EXPECT_TRUE(Exists(target + L"\\keep"));
+}
+
+TEST_F(DirectoryTest, ShellDeleteRemovesTrees) {
+    ASSERT_TRUE(FT::CreateDirectories(dir + L"\\sh\\sub"));
+    WriteFile(dir + L"\\sh\\sub\\f");
+    EXPECT_EQ(FT::ShellDelete(dir + L"\\sh\\//"), 0);
+    EXPECT_FALSE(Exists(dir + L"\\sh"));
+    EXPECT_NE(FT::ShellDelete(dir + L"\\sh"), 0);
+}
+
+TEST_F(DirectoryTest, MoveCreatesFolders) {
+    WriteFile(dir + L"\\src.txt", "payload");
+    const std::wstring dest = dir + L"\\new\\sub\\f.txt";
+    EXPECT_EQ(FT::MoveFileCreatingFolders(dir + L"\\src.txt", dest, 0), 0u);
+    EXPECT_TRUE(Exists(dest));
+    EXPECT_FALSE(Exists(dir + L"\\src.txt"));
+    EXPECT_EQ(FT::Detail::GetTopmostMissingDirectory(dir + L"\\a\\b\\c"), dir + L"\\a");
+    EXPECT_EQ(FT::Detail::GetTopmostMissingDirectory(dir + L"\\new\\x"), dir + L"\\new\\x");
+}
+
+TEST_F(DirectoryTest, FailedMoveRemovesOnlyTheFoldersItMade) {
+    ASSERT_TRUE(FT::CreateDirectories(dir + L"\\old"));
+    WriteFile(dir + L"\\old\\keep");
+    EXPECT_EQ(FT::MoveFileCreatingFolders(dir + L"\\missing.txt", dir + L"\\old\\new\\sub\\f.txt", 0),
+              static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(Exists(dir + L"\\old\\new"));
+    EXPECT_TRUE(Exists(dir + L"\\old\\keep"));
+
+    // Nothing made, nothing removed: the folder was there.
+    EXPECT_EQ(FT::MoveFileCreatingFolders(dir + L"\\missing.txt", dir + L"\\old\\f.txt", 0),
+              static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(Exists(dir + L"\\old\\keep"));
+}
+
+TEST_F(DirectoryTest, MoveIntoTheWayOfAFileFails) {
+    WriteFile(dir + L"\\src.txt");
+    WriteFile(dir + L"\\blocker");
+    EXPECT_NE(FT::MoveFileCreatingFolders(dir + L"\\src.txt", dir + L"\\blocker\\f.txt", 0), 0u);
+    EXPECT_TRUE(Exists(dir + L"\\src.txt"));
+    EXPECT_TRUE(Exists(dir + L"\\blocker"));
+}
+
+TEST_F(DirectoryTest, MoveToABareNameUsesTheCurrentFolder) {
+    WriteFile(dir + L"\\src.txt");
+    wchar_t old[MAX_PATH];
+    ASSERT_NE(::GetCurrentDirectoryW(MAX_PATH, old), 0u);
+    ASSERT_TRUE(::SetCurrentDirectoryW(dir.c_str()));
+    const DWORD code = FT::MoveFileCreatingFolders(dir + L"\\src.txt", L"bare.txt", 0);
+    ::SetCurrentDirectoryW(old);
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(Exists(dir + L"\\bare.txt"));
+    EXPECT_FALSE(Exists(dir + L"\\bare.txt\\"));
+}

@@ -1,0 +1,219 @@
+// Whole text files in the three encodings, on real files.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/common/test_env.h"
+#include "tools/TextFiles.h"
+
+namespace FT = Tools::FileTools;
+namespace FTI = Tools::FileTools::ErrorInfo;
+using FT::FileEncoding;
+
+namespace {
+
+const FileEncoding kAllEncodings[] = {FileEncoding::Utf8, FileEncoding::Utf16, FileEncoding::Ansi};
+const FileEncoding kUnknownEncoding = static_cast<FileEncoding>(3);
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(bytes.empty() ||
+                ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    ::CloseHandle(h);
+}
+
+std::string ReadBytes(const std::wstring& path) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE);
+    if (h == INVALID_HANDLE_VALUE)
+        return "<missing>";
+    std::string bytes(::GetFileSize(h, nullptr), '\0');
+    DWORD read = 0;
+    if (!bytes.empty()) {
+        EXPECT_TRUE(::ReadFile(h, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr));
+    }
+    ::CloseHandle(h);
+    return bytes;
+}
+
+// The OS error code and path of a file-system failure, or failures of the test.
+template <class F>
+void ExpectFileSystemError(F f, const std::wstring& path, int code) {
+    try {
+        f();
+        ADD_FAILURE() << "no exception";
+    } catch (const FT::FileSystemError& e) {
+        const boost::system::error_code* ec = boost::get_error_info<FTI::OSErrorCodeInfo>(e);
+        ASSERT_NE(ec, nullptr);
+        EXPECT_EQ(ec->value(), code);
+        EXPECT_EQ(ec->category(), boost::system::system_category());
+        const std::wstring* p = boost::get_error_info<FTI::PathInfo>(e);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(*p, path);
+        EXPECT_NE(boost::get_error_info<boost::throw_line>(e), nullptr);
+    }
+}
+
+class TextFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = TestEnv::MakeTempDir(TestEnv::Widen(
+            ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        path_ = dir_ + L"\\text.txt";
+    }
+    std::wstring dir_;
+    std::wstring path_;
+};
+
+}  // namespace
+
+TEST_F(TextFile, MissingFileThrowsFromTheOpenAndKeepsTheText) {
+    const std::wstring missing = dir_ + L"\\missing.txt";
+    for (FileEncoding enc : kAllEncodings) {
+        SCOPED_TRACE(static_cast<int>(enc));
+        std::wstring text = L"before";
+        ExpectFileSystemError([&] { FT::ReadTxtFileToBuffer(missing, text, enc); }, missing,
+                              ERROR_FILE_NOT_FOUND);
+        EXPECT_EQ(text, L"before");
+    }
+}
+
+TEST_F(TextFile, EmptyFileGivesEmptyText) {
+    WriteBytes(path_, "");
+    for (FileEncoding enc : kAllEncodings) {
+        SCOPED_TRACE(static_cast<int>(enc));
+        std::wstring text = L"before";
+        FT::ReadTxtFileToBuffer(path_, text, enc);
+        EXPECT_EQ(text, L"");
+    }
+}
+
+TEST_F(TextFile, ReadDecodesTheBytesAsTheyStand) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        FileEncoding encoding;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"utf8 byte-order mark is kept", std::string("\xEF\xBB\xBFhi"), FileEncoding::Utf8, L"\xFEFFhi"},
+        {"utf8 multibyte and line ends", std::string("a\xC3\xA9\r\nb\n"), FileEncoding::Utf8,
+         L"a\x00E9\r\nb\n"},
+        {"utf8 ends at a zero byte", std::string("ab\0cd", 5), FileEncoding::Utf8, L"ab"},
+        {"ansi ends at a zero byte", std::string("ab\0cd", 5), FileEncoding::Ansi, L"ab"},
+        {"utf16 single byte", std::string("a"), FileEncoding::Utf16, L"a"},
+        {"utf16 odd last byte", std::string("abc"), FileEncoding::Utf16, std::wstring(L"\x6261\x0063")},
+        {"utf16 byte-order mark is kept", std::string("\xFF\xFEh\0", 4), FileEncoding::Utf16, L"\xFEFFh"},
+        {"utf16 ends at a zero unit", std::string("a\0b\0\0\0c\0", 8), FileEncoding::Utf16, L"ab"},
+        {"utf16 zero high byte is no end", std::string("\x00\x41", 2), FileEncoding::Utf16, L"\x4100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(path_, c.bytes);
+        std::wstring text = L"before";
+        FT::ReadTxtFileToBuffer(path_, text, c.encoding);
+        EXPECT_EQ(text, c.expected);
+    }
+}
+
+TEST_F(TextFile, AnsiUsesTheSystemCodePage) {
+    if (::GetACP() != 1252)
+        GTEST_SKIP() << "ANSI code page is " << ::GetACP();
+    FT::WriteTxtFileFromBuffer(path_, L"\x00E9t\x00E9", FileEncoding::Ansi);
+    EXPECT_EQ(ReadBytes(path_), "\xE9t\xE9");
+    std::wstring text;
+    FT::ReadTxtFileToBuffer(path_, text, FileEncoding::Ansi);
+    EXPECT_EQ(text, L"\x00E9t\x00E9");
+}
+
+TEST_F(TextFile, WriteEncodesWithoutByteOrderMark) {
+    struct Case {
+        FileEncoding encoding;
+        std::wstring text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {FileEncoding::Utf8, L"\x00E9", "\xC3\xA9"},
+        {FileEncoding::Utf16, L"\x00E9", std::string("\xE9\0", 2)},
+        {FileEncoding::Utf8, L"a\r\nb\n", "a\r\nb\n"},
+        // UTF-16 keeps every unit, zero characters included; UTF-8 ends at the first.
+        {FileEncoding::Utf16, std::wstring(L"a\0b", 3), std::string("a\0\0\0b\0", 6)},
+        {FileEncoding::Utf8, std::wstring(L"a\0b", 3), "a"},
+        {FileEncoding::Utf8, std::wstring(L"\0b", 2), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(TestEnv::Narrow(c.text));
+        FT::WriteTxtFileFromBuffer(path_, c.text, c.encoding);
+        EXPECT_EQ(ReadBytes(path_), c.bytes);
+    }
+}
+
+TEST_F(TextFile, WriteReplacesALongerFile) {
+    WriteBytes(path_, "a much longer old content");
+    FT::WriteTxtFileFromBuffer(path_, L"new", FileEncoding::Utf8);
+    EXPECT_EQ(ReadBytes(path_), "new");
+}
+
+TEST_F(TextFile, RoundTripInEveryEncoding) {
+    const std::wstring text = L"Line 1\r\nLine 2\tend\n";
+    for (FileEncoding enc : kAllEncodings) {
+        SCOPED_TRACE(static_cast<int>(enc));
+        FT::WriteTxtFileFromBuffer(path_, text, enc);
+        std::wstring read;
+        FT::ReadTxtFileToBuffer(path_, read, enc);
+        EXPECT_EQ(read, text);
+    }
+}
+
+TEST_F(TextFile, EmptyTextIsRefusedAndTheFileKept) {
+    WriteBytes(path_, "old");
+    EXPECT_THROW(FT::WriteTxtFileFromBuffer(path_, L"", FileEncoding::Utf8), FT::InvalidParameter);
+    EXPECT_EQ(ReadBytes(path_), "old");
+    const std::wstring missing = dir_ + L"\\never.txt";
+    EXPECT_THROW(FT::WriteTxtFileFromBuffer(missing, L"", FileEncoding::Utf16), FT::InvalidParameter);
+    EXPECT_EQ(::GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A text that cannot be encoded must not cost the caller the file it meant to replace.
+TEST_F(TextFile, UnencodableTextLeavesAnExistingFileAlone) {
+    WriteBytes(path_, "old");
+    const std::wstring loneSurrogate = L"a\xD800z";
+    EXPECT_THROW(FT::WriteTxtFileFromBuffer(path_, loneSurrogate, FileEncoding::Utf8), FT::EncodingError);
+    EXPECT_EQ(ReadBytes(path_), "old");
+}
+
+TEST_F(TextFile, UnknownEncodingReadsNothingAndWritesAnEmptyFile) {
+    WriteBytes(path_, "content");
+    std::wstring text = L"before";
+    FT::ReadTxtFileToBuffer(path_, text, kUnknownEncoding);
+    EXPECT_EQ(text, L"before");
+    FT::WriteTxtFileFromBuffer(path_, L"text", kUnknownEncoding);
+    EXPECT_EQ(ReadBytes(path_), "");
+}
+
+TEST_F(TextFile, FileThatCannotBeCreatedThrows) {
+    const std::wstring path = dir_ + L"\\no such folder\\x.txt";
+    ExpectFileSystemError([&] { FT::WriteTxtFileFromBuffer(path, L"x", FileEncoding::Utf8); }, path,
+                          ERROR_PATH_NOT_FOUND);
+}
+
+// A file that another opener holds without sharing can be neither read nor replaced.
+TEST_F(TextFile, LockedFileThrowsTheSharingViolation) {
+    WriteBytes(path_, "x");
+    HANDLE h = ::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    std::wstring text;
+    ExpectFileSystemError([&] { FT::ReadTxtFileToBuffer(path_, text, FileEncoding::Utf8); }, path_,
+                          ERROR_SHARING_VIOLATION);
+    ExpectFileSystemError([&] { FT::WriteTxtFileFromBuffer(path_, L"y", FileEncoding::Utf8); }, path_,
+                          ERROR_SHARING_VIOLATION);
+    ::CloseHandle(h);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Deleting folders together with everything in them.
+#include <windows.h>
+
+#include <string>
+
+namespace Tools {
+namespace FileTools {
+
+// Deletes the folder's entries depth-first, then the folder. Stops with false at
+// the first entry that cannot be deleted (a read-only file, for instance); what
+// was deleted before stays deleted. A link to a folder (junction, symbolic link,
+// mount point) is removed as a link; nothing in its target is touched. The path
+// is handed to the system as given.
+bool DeleteDirectoryTree(const std::wstring& folder);
+// DeleteDirectoryTree on the full long form of the folder; false when the path
+// cannot be resolved.
+bool DeleteDirectory(const std::wstring& folder);
+// Deletes the file or folder tree through the shell, silently and without the
+// recycle bin; trailing separators are ignored. Answers the shell's result,
+// 0 on success.
+int ShellDelete(const std::wstring& path);
+
+namespace Detail {
+
+// Deletes one entry of a folder search of folder; "." and ".." answer true.
+bool DeleteFoundEntry(const std::wstring& folder, const WIN32_FIND_DATAW& entry);
+
+}  // namespace Detail
+}  // namespace FileTools
+}  // namespace Tools
