@@ -11,7 +11,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR "${BRISOMEL_WINE_RUN}")
 set(BRISOMEL_TEST_STATE "${CMAKE_BINARY_DIR}/test-state")
 file(MAKE_DIRECTORY "${BRISOMEL_TEST_STATE}")
 # Wine sees the Linux root as Z:
-string(REPLACE "/" "\\\\" _state_win "${BRISOMEL_TEST_STATE}")
+string(REPLACE "/" "\\" _state_win "${BRISOMEL_TEST_STATE}")
 set(BRISOMEL_TEST_STATE_WIN "Z:${_state_win}")
 
 # One prefix for all tests, made once before any test runs.
