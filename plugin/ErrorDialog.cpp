@@ -3,10 +3,9 @@
 #include "plugin/CreateArialFont.h"
 #include "plugin/IsAlternateSkin.h"
 #include "plugin/resources/ResourceIds.h"
+#include "plugin/window/BackgroundPaint.h"
 #include "plugin/window/CenterWindow.h"
-#include "plugin/window/DrawBitmap.h"
 #include "plugin/window/ModuleInstance.h"
-#include "plugin/window/PaintScope.h"
 #include "plugin/window/ResourceString.h"
 
 namespace {
@@ -84,20 +83,10 @@ void ErrorDialog::OnInitDialog() {
 }
 
 void ErrorDialog::OnPaint() {
-    HWND window = Handle();
-    Window::PaintScope paint(window);
-    HDC context = paint.Context();
-    RECT client{};
-    GetClientRect(window, &client);
-    const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
-
-    Window::DrawBitmap(context, background.Get(), width, height);
-
-    HGDIOBJ previousFont = SelectObject(context, font.Get());
-    SetBkMode(context, TRANSPARENT);
+    Window::BackgroundPaint paint(Handle(), background.Get(), font.Get());
+    const int width = paint.Width();
+    const int height = paint.Height();
     RECT textPlace{16, height / 2 - 30, width, height / 2 + 30};
-    DrawTextW(context, message.c_str(), static_cast<int>(message.size()), &textPlace,
+    DrawTextW(paint.Context(), message.c_str(), static_cast<int>(message.size()), &textPlace,
               DT_WORDBREAK | DT_END_ELLIPSIS);
-    SelectObject(context, previousFont);
 }

@@ -2,10 +2,9 @@
 
 #include "plugin/CreateArialFont.h"
 #include "plugin/resources/ResourceIds.h"
+#include "plugin/window/BackgroundPaint.h"
 #include "plugin/window/CenterWindow.h"
-#include "plugin/window/DrawBitmap.h"
 #include "plugin/window/ModuleInstance.h"
-#include "plugin/window/PaintScope.h"
 
 namespace {
 
@@ -59,18 +58,10 @@ void ErrorMessage::OnInitDialog() {
 }
 
 void ErrorMessage::OnPaint() {
-    HWND window = Handle();
-    Window::PaintScope paint(window);
+    Window::BackgroundPaint paint(Handle(), background.Get(), boldFont.Get());
     HDC context = paint.Context();
-    RECT client{};
-    GetClientRect(window, &client);
-    const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
-
-    Window::DrawBitmap(context, background.Get(), width, height);
-
-    SetBkMode(context, TRANSPARENT);
-    HGDIOBJ previousFont = SelectObject(context, boldFont.Get());
+    const int width = paint.Width();
+    const int height = paint.Height();
     RECT headingPlace{textLeft, 25, width, height / 2};
     DrawTextW(context, heading.c_str(), static_cast<int>(heading.size()), &headingPlace,
               DT_WORDBREAK | DT_END_ELLIPSIS);
@@ -78,5 +69,4 @@ void ErrorMessage::OnPaint() {
     RECT bodyPlace{textLeft, 45, width - 30, height};
     DrawTextW(context, body.c_str(), static_cast<int>(body.size()), &bodyPlace,
               DT_WORDBREAK | DT_END_ELLIPSIS);
-    SelectObject(context, previousFont);
 }

@@ -6,10 +6,9 @@
 #include "plugin/IsAlternateSkin.h"
 #include "plugin/WindowMessages.h"
 #include "plugin/resources/ResourceIds.h"
+#include "plugin/window/BackgroundPaint.h"
 #include "plugin/window/CenterWindow.h"
-#include "plugin/window/DrawBitmap.h"
 #include "plugin/window/ModuleInstance.h"
-#include "plugin/window/PaintScope.h"
 #include "plugin/window/ResourceString.h"
 
 namespace {
@@ -126,22 +125,12 @@ void ProgressDialog::OnProgress() {
 }
 
 void ProgressDialog::OnPaint() {
-    HWND window = Handle();
-    Window::PaintScope paint(window);
+    Window::BackgroundPaint paint(Handle(), background.Get(), font.Get());
     HDC context = paint.Context();
-    RECT client{};
-    GetClientRect(window, &client);
-    const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
-
-    Window::DrawBitmap(context, background.Get(), width, height);
-
-    HGDIOBJ previousFont = SelectObject(context, font.Get());
-    SetBkMode(context, TRANSPARENT);
-    RECT textPlace{25, height / 2 - 33, width, height / 2};
+    const int height = paint.Height();
+    RECT textPlace{25, height / 2 - 33, paint.Width(), height / 2};
     DrawTextW(context, statusText.c_str(), static_cast<int>(statusText.size()), &textPlace,
               DT_WORDBREAK | DT_END_ELLIPSIS);
-    SelectObject(context, previousFont);
 
     if (IsAlternateSkin(productName)) {
         HPEN pen = CreatePen(PS_SOLID, 1, separatorColour);
