@@ -34,20 +34,13 @@ void EscapeEnterThenButton1(HWND dialog) {
     Click(dialog, 1001);
 }
 
-}  // namespace
-
-TEST(ErrorDialogTest, ResultOfEachWayToEndIt) {
-    const UserAction cases[] = {
-        {"Try Again", &ClickButton2, ErrorDialog::TryAgain},
-        {"Cancel", &ClickButton1, ErrorDialog::Cancel},
-        {"close box", &ClickCloseBox, ErrorDialog::Cancel},
-        {"WM_CLOSE", &SendClose, ErrorDialog::Cancel},
-        {"Escape and Enter do nothing", &EscapeEnterThenButton1, ErrorDialog::Cancel},
-    };
+// Shows a fresh dialog for each case, acts on it and checks the result.
+template <class Dialog, std::size_t N, class Make>
+void RunUserActions(const UserAction (&cases)[N], Make make) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         stayedAfterKeys = false;
-        ErrorDialog dialog;
+        Dialog dialog = make();
         bool found = false;
         INT_PTR result = ShowAndDrive([&] { return dialog.DoModal(nullptr); },
                                       [&](HWND window) {
@@ -61,6 +54,19 @@ TEST(ErrorDialogTest, ResultOfEachWayToEndIt) {
             EXPECT_TRUE(stayedAfterKeys);
         }
     }
+}
+
+}  // namespace
+
+TEST(ErrorDialogTest, ResultOfEachWayToEndIt) {
+    const UserAction cases[] = {
+        {"Try Again", &ClickButton2, ErrorDialog::TryAgain},
+        {"Cancel", &ClickButton1, ErrorDialog::Cancel},
+        {"close box", &ClickCloseBox, ErrorDialog::Cancel},
+        {"WM_CLOSE", &SendClose, ErrorDialog::Cancel},
+        {"Escape and Enter do nothing", &EscapeEnterThenButton1, ErrorDialog::Cancel},
+    };
+    RunUserActions<ErrorDialog>(cases, [] { return ErrorDialog(); });
 }
 
 TEST(ErrorDialogTest, OrdinaryLookKeepsTemplateTextsAndIsCentredOnTheWorkArea) {
@@ -150,23 +156,7 @@ TEST(ErrorMessageTest, OkGivesOneAndTheCloseBoxTwo) {
         {"WM_CLOSE", &SendClose, ErrorMessage::Closed},
         {"Escape and Enter do nothing", &EscapeEnterThenButton1, ErrorMessage::Ok},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        stayedAfterKeys = false;
-        ErrorMessage dialog(L"Heading", L"Body");
-        bool found = false;
-        INT_PTR result = ShowAndDrive([&] { return dialog.DoModal(nullptr); },
-                                      [&](HWND window) {
-                                          found = window != nullptr;
-                                          if (found)
-                                              c.act(window);
-                                      });
-        EXPECT_TRUE(found);
-        EXPECT_EQ(result, c.expected);
-        if (c.act == &EscapeEnterThenButton1) {
-            EXPECT_TRUE(stayedAfterKeys);
-        }
-    }
+    RunUserActions<ErrorMessage>(cases, [] { return ErrorMessage(L"Heading", L"Body"); });
 }
 
 TEST(ErrorMessageTest, SizeTitleAndButton) {
