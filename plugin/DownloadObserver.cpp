@@ -73,7 +73,11 @@ bool DownloadObserver::OnBlock(hftp::IDataAccessor* data) {
     const int percent = total > 0 ? static_cast<int>(received * 100 / static_cast<std::uint64_t>(total)) : 0;
     // Stored before the post: the dialog always finds a value at least as new as the message.
     dialog->percent = percent;
-    PostMessageW(dialog->Handle(), WM_DOWNLOAD_PROGRESS, 0, 0);
+    // Only a window reads the progress: with none (the silent download) a post
+    // would land in this worker's own queue, which nothing reads, and each one
+    // costs a round trip to the system.
+    if (const HWND window = dialog->Handle())
+        PostMessageW(window, WM_DOWNLOAD_PROGRESS, 0, 0);
     return true;
 }
 
