@@ -14,21 +14,22 @@ file(MAKE_DIRECTORY "${BRISOMEL_TEST_STATE}")
 string(REPLACE "/" "\\" _state_win "${BRISOMEL_TEST_STATE}")
 set(BRISOMEL_TEST_STATE_WIN "Z:${_state_win}")
 
-# One prefix for all tests, made once before any test runs.
-# Window tests have a prefix of their own (see scripts/wine-run.sh).
+# One prefix for all console tests and one for window tests, each made once
+# before the first test that needs it (see scripts/wine-run.sh).
+# brisomel_wine_prefix(<fixture> <environment>) registers one such prefix.
 add_executable(wine_warmup ${CMAKE_SOURCE_DIR}/tests/common/wine_warmup.cpp)
 target_link_libraries(wine_warmup PRIVATE user32 ole32)
-foreach(kind IN ITEMS "" _gui)
-  if(kind STREQUAL "_gui")
-    set(_env "BRISOMEL_WITH_DISPLAY=1;BRISOMEL_BUILD=${CMAKE_BINARY_DIR}")
-  else()
-    set(_env "BRISOMEL_BUILD=${CMAKE_BINARY_DIR}")
+function(brisomel_wine_prefix fixture env)
+  if(TEST ${fixture}_prefix)
+    return()
   endif()
-  add_test(NAME wine_prefix${kind} COMMAND "${BRISOMEL_WINE_RUN}" --init $<TARGET_FILE:wine_warmup>)
-  add_test(NAME wine_prefix${kind}_stop COMMAND "${BRISOMEL_WINE_RUN}" --stop)
-  set_tests_properties(wine_prefix${kind} PROPERTIES FIXTURES_SETUP wine${kind} ENVIRONMENT "${_env}" TIMEOUT 300)
-  set_tests_properties(wine_prefix${kind}_stop PROPERTIES FIXTURES_CLEANUP wine${kind} ENVIRONMENT "${_env}")
-endforeach()
+  add_test(NAME ${fixture}_prefix COMMAND "${BRISOMEL_WINE_RUN}" --init $<TARGET_FILE:wine_warmup>)
+  add_test(NAME ${fixture}_prefix_stop COMMAND "${BRISOMEL_WINE_RUN}" --stop)
+  set_tests_properties(${fixture}_prefix PROPERTIES FIXTURES_SETUP ${fixture} ENVIRONMENT "${env}" TIMEOUT 300)
+  set_tests_properties(${fixture}_prefix_stop PROPERTIES FIXTURES_CLEANUP ${fixture} ENVIRONMENT "${env}")
+endfunction()
+brisomel_wine_prefix(wine "BRISOMEL_BUILD=${CMAKE_BINARY_DIR}")
+brisomel_wine_prefix(wine_gui "BRISOMEL_WITH_DISPLAY=1;BRISOMEL_BUILD=${CMAKE_BINARY_DIR}")
 # The local HTTP server on 127.0.0.1, on a free port written to a file.
 add_test(NAME http_server_start COMMAND "${PYTHON3}" "${CMAKE_SOURCE_DIR}/tests/server/http_server.py"
          --daemon --state "${BRISOMEL_TEST_STATE}")
@@ -37,15 +38,25 @@ add_test(NAME http_server_stop COMMAND "${PYTHON3}" "${CMAKE_SOURCE_DIR}/tests/s
 set_tests_properties(http_server_start PROPERTIES FIXTURES_SETUP http)
 set_tests_properties(http_server_stop PROPERTIES FIXTURES_CLEANUP http)
 
-# brisomel_test(<name> SOURCES ... LIBS ... [GUI] [HTTP] [TIMEOUT s])
+# brisomel_test(<name> SOURCES ... LIBS ... [GUI] [HTTP] [TIMEOUT s] [PREFIX p])
 # One gtest program registered as one ctest test.
+# PREFIX p runs it (console only) in a Wine prefix of its own, wineprefix-p,
+# for tests that change what every program of a prefix sees (drives, mount
+# manager); tests naming the same p share that prefix.
 function(brisomel_test name)
-  cmake_parse_arguments(T "GUI;HTTP" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;HTTP" "TIMEOUT;PREFIX" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/common/test_main.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} test_common gmock gtest)
   add_test(NAME ${name} COMMAND ${name})
   set(env "BRISOMEL_TEST_STATE=${BRISOMEL_TEST_STATE_WIN}" "BRISOMEL_BUILD=${CMAKE_BINARY_DIR}")
-  if(T_GUI)
+  if(T_PREFIX)
+    if(T_GUI)
+      message(FATAL_ERROR "${name}: PREFIX is for console tests")
+    endif()
+    list(APPEND env "BRISOMEL_PREFIX=${T_PREFIX}")
+    set(fixtures wine_${T_PREFIX})
+    brisomel_wine_prefix(wine_${T_PREFIX} "BRISOMEL_PREFIX=${T_PREFIX};BRISOMEL_BUILD=${CMAKE_BINARY_DIR}")
+  elseif(T_GUI)
     set(fixtures wine_gui)
     list(APPEND env "BRISOMEL_WITH_DISPLAY=1")
     set_property(TEST ${name} APPEND PROPERTY LABELS gui)

@@ -15,8 +15,9 @@ xvfb=$!
 export BRISOMEL_DISPLAY=:$n
 cleanup() {
   kill "$xvfb" 2>/dev/null || true
-  WINEPREFIX="$build/wineprefix" wineserver -k 2>/dev/null || true
-  WINEPREFIX="$build/wineprefix-gui" wineserver -k 2>/dev/null || true
+  for prefix in "$build"/wineprefix*/; do
+    [ -d "$prefix" ] && WINEPREFIX="${prefix%/}" wineserver -k 2>/dev/null || true
+  done
 }
 trap cleanup EXIT
 for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done

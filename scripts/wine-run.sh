@@ -8,10 +8,14 @@
 # Programs with a display (BRISOMEL_WITH_DISPLAY=1) get a prefix of their own:
 # a program without a display that starts a prefix's desktop leaves every
 # other program of that prefix without windows while it runs.
+# BRISOMEL_PREFIX=NAME selects the prefix wineprefix-NAME instead, for tests
+# that change what the whole prefix sees (drives, mount manager).
 set -u
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRISOMEL_BUILD:-$repo/build}
-if [ "${BRISOMEL_WITH_DISPLAY:-0}" = 1 ]; then
+if [ -n "${BRISOMEL_PREFIX:-}" ]; then
+  export WINEPREFIX="$build/wineprefix-$BRISOMEL_PREFIX"
+elif [ "${BRISOMEL_WITH_DISPLAY:-0}" = 1 ]; then
   export WINEPREFIX="$build/wineprefix-gui"
 else
   export WINEPREFIX="$build/wineprefix"

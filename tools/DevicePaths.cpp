@@ -10,12 +10,23 @@ namespace Tools {
 namespace FileTools {
 
 std::wstring ConvertDevicePathToDosPath(const std::wstring& devicePath, const std::wstring& fallback) {
-    const DWORD size = ::GetLogicalDriveStringsW(0, nullptr);
-    if (size == 0)
-        return fallback;
-    std::vector<wchar_t> drives(size + 1, L'\0');
-    if (::GetLogicalDriveStringsW(size, drives.data()) == 0)
-        return fallback;
+    // Drives come and go between the two calls: a list that grew past the
+    // buffer is asked for again.
+    std::vector<wchar_t> drives;
+    DWORD size = ::GetLogicalDriveStringsW(0, nullptr);
+    for (;;) {
+        if (size == 0)
+            return fallback;
+        drives.assign(size + 1, L'\0');
+        const DWORD written = ::GetLogicalDriveStringsW(size, drives.data());
+        if (written == 0)
+            return fallback;
+        if (written < size) {
+            size = written;
+            break;
+        }
+        size = written;
+    }
 
     for (const wchar_t* drive = drives.data(); drive < drives.data() + size && drive[0] && drive[1];
          drive += std::wcslen(drive) + 1) {

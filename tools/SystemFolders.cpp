@@ -19,13 +19,19 @@ std::wstring GetSpecialFolder(int csidl) {
 std::wstring GetDesktopDirectory() { return GetSpecialFolder(CSIDL_DESKTOPDIRECTORY); }
 
 std::wstring GetTempDirectory() {
+    // The answer comes from the environment, which another thread may change
+    // between the two calls: a buffer that became too small is asked for again.
     DWORD needed = ::GetTempPathW(0, nullptr);
-    if (needed == 0)
-        return std::wstring();
-    std::vector<wchar_t> buffer(needed + 1, L'\0');
-    if (::GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data()) == 0)
-        return std::wstring();
-    return std::wstring(buffer.data());
+    while (needed != 0) {
+        std::vector<wchar_t> buffer(needed + 1, L'\0');
+        const DWORD written = ::GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (written == 0)
+            return std::wstring();
+        if (written < buffer.size())
+            return std::wstring(buffer.data(), written);
+        needed = written;
+    }
+    return std::wstring();
 }
 
 std::wstring GetSystem32Directory() {

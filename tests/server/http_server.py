@@ -226,6 +226,39 @@ class Server(ThreadingHTTPServer):
     request_queue_size = 128
 
 
+def _is_our_server(pid):
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            args = f.read().split(b"\0")
+    except OSError:
+        return False
+    return any(arg.endswith(b"http_server.py") for arg in args) and b"--daemon" in args
+
+
+def stop_daemon(state):
+    """Ends the daemon recorded in state/server.pid (if it is still ours) and waits for it."""
+    pid_file = os.path.join(state, "server.pid")
+    try:
+        pid = int(open(pid_file).read())
+    except (OSError, ValueError):
+        pid = 0
+    # The pid may have been reused by an unrelated process since.
+    if pid > 0 and _is_our_server(pid):
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except OSError:
+            pass
+        for _ in range(100):
+            if not _is_our_server(pid):
+                break
+            time.sleep(0.05)
+    for f in ("server.pid", "server.port"):
+        try:
+            os.remove(os.path.join(state, f))
+        except OSError:
+            pass
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--state")
@@ -233,17 +266,12 @@ def main():
     ap.add_argument("--stop", action="store_true")
     ap.add_argument("--port", type=int, default=0)
     a = ap.parse_args()
+    if a.stop or a.daemon:
+        # A start ends the server that an earlier start of the same state folder
+        # left running (ctest --repeat starts the fixture once per round), so
+        # that starts and stops pair up.
+        stop_daemon(a.state)
     if a.stop:
-        pid_file = os.path.join(a.state, "server.pid")
-        try:
-            os.kill(int(open(pid_file).read()), signal.SIGTERM)
-        except (OSError, ValueError):
-            pass
-        for f in ("server.pid", "server.port"):
-            try:
-                os.remove(os.path.join(a.state, f))
-            except OSError:
-                pass
         return 0
     server = Server(("127.0.0.1", a.port), Handler)
     port = server.server_address[1]
