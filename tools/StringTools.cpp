@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <locale>
+#include <new>
 #include <vector>
 
 #include <boost/algorithm/string/case_conv.hpp>
@@ -19,6 +20,25 @@ wchar_t FoldAsciiLetter(wchar_t c) {
     return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
 }
 
+// A length that the scratch buffer or the output cannot hold is a lack of
+// memory, not a logic error of the caller.
+template <class Buffer, class Out>
+void CheckRoom(std::size_t length, const Out& out) {
+    if (length > Buffer().max_size() || length > out.max_size())
+        throw std::bad_alloc();
+}
+
+// The converted text ends at the count the system returned: a multi-byte
+// sequence cut at the end of the input can swallow the terminating NUL, and
+// nothing after the count belongs to the text. Within the count it ends at the
+// first NUL.
+template <class Char, class Out>
+void AssignConverted(const std::vector<Char>& buffer, int converted, Out& out) {
+    const Char* begin = buffer.data();
+    const Char* end = begin + converted;
+    out.assign(begin, std::find(begin, end, Char(0)));
+}
+
 }  // namespace
 
 namespace Detail {
@@ -31,11 +51,14 @@ bool WideToMultiByte(const std::wstring& in, std::string& out, unsigned int code
     const int length = ::WideCharToMultiByte(codePage, flags, in.c_str(), -1, nullptr, 0, nullptr, nullptr);
     if (length == 0)
         return false;
+    CheckRoom<std::vector<char>>(static_cast<std::size_t>(length), out);
     out.reserve(static_cast<std::size_t>(length));
     std::vector<char> buffer(static_cast<std::size_t>(length), '\0');
-    if (::WideCharToMultiByte(codePage, flags, in.c_str(), -1, buffer.data(), length, nullptr, nullptr) == 0)
+    const int converted =
+        ::WideCharToMultiByte(codePage, flags, in.c_str(), -1, buffer.data(), length, nullptr, nullptr);
+    if (converted == 0)
         return false;
-    out.assign(buffer.data());
+    AssignConverted(buffer, converted, out);
     return true;
 }
 
@@ -43,11 +66,13 @@ bool MultiByteToWide(const std::string& in, std::wstring& out, unsigned int code
     const int length = ::MultiByteToWideChar(codePage, 0, in.c_str(), -1, nullptr, 0);
     if (length == 0)
         return false;
+    CheckRoom<std::vector<wchar_t>>(static_cast<std::size_t>(length), out);
     out.reserve(static_cast<std::size_t>(length));
     std::vector<wchar_t> buffer(static_cast<std::size_t>(length), L'\0');
-    if (::MultiByteToWideChar(codePage, 0, in.c_str(), -1, buffer.data(), length) == 0)
+    const int converted = ::MultiByteToWideChar(codePage, 0, in.c_str(), -1, buffer.data(), length);
+    if (converted == 0)
         return false;
-    out.assign(buffer.data());
+    AssignConverted(buffer, converted, out);
     return true;
 }
 

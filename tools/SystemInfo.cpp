@@ -50,8 +50,11 @@ std::uint32_t GetProcessorCount() {
 }
 
 std::wstring GetSystemErrorMessage(std::uint32_t code) {
+    // Without arguments the inserts must stay as they are ("%1"); formatting
+    // them would read arguments that are not there.
     wchar_t* text = nullptr;
-    DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+    DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER |
+                                        FORMAT_MESSAGE_IGNORE_INSERTS,
                                     nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
                                     reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring result;

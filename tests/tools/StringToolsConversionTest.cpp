@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "tools/StringTools.h"
@@ -122,5 +123,30 @@ TEST(StringConversion, AnsiSubstitutesWhatTheCodePageLacks) {
         std::wstring back;
         ASSERT_TRUE(TryConvertFromAnsi(out, back));
         EXPECT_EQ(back, L"caf\u00e9");
+    }
+}
+
+// A multi-byte sequence cut at the end of the input: the text ends where the
+// conversion said, whatever lies in memory after it.
+TEST(StringConversion, Utf8CutAtTheEndGivesOnlyTheConvertedText) {
+    const struct {
+        const char* intact;  // ASCII
+        const char* cut;     // an incomplete sequence
+    } cases[] = {
+        {"caf", "\xc3"}, {"caf", "\xe9"}, {"ab", "\xe4\xb8"}, {"x", "\xf0\x9f\x98"}, {"", "\xe9"},
+    };
+    for (const auto& c : cases) {
+        const std::string utf8 = std::string(c.intact) + c.cut;
+        SCOPED_TRACE(testing::PrintToString(utf8));
+        std::wstring out = L"previous";
+        ASSERT_TRUE(TryConvertToUtf16(utf8, out));
+        // The intact part, then for the cut bytes only replacement characters.
+        const std::wstring intact(c.intact, c.intact + std::strlen(c.intact));
+        ASSERT_GT(out.size(), intact.size()) << testing::PrintToString(out);
+        EXPECT_EQ(out.substr(0, intact.size()), intact);
+        EXPECT_LE(out.size(), intact.size() + std::strlen(c.cut)) << testing::PrintToString(out);
+        EXPECT_EQ(out.find_first_not_of(L'\ufffd', intact.size()), std::wstring::npos)
+            << testing::PrintToString(out);
+        EXPECT_EQ(ConvertToUtf16(utf8), out);
     }
 }

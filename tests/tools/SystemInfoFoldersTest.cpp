@@ -71,6 +71,17 @@ TEST(SystemInfoFolders, SmallFacts) {
     EXPECT_EQ(ST::GetSystemErrorMessage(0x2000FFFFu), L"");
 }
 
+// Messages with inserts come back whole, the inserts as they stand.
+TEST(SystemInfoFolders, ErrorMessagesKeepTheirInserts) {
+    for (std::uint32_t code : {ERROR_BAD_EXE_FORMAT, ERROR_MR_MID_NOT_FOUND}) {
+        SCOPED_TRACE(code);
+        const std::wstring message = ST::GetSystemErrorMessage(code);
+        EXPECT_NE(message.find(L"%1"), std::wstring::npos) << TestEnv::Narrow(message);
+        ASSERT_GE(message.size(), 2u);
+        EXPECT_EQ(message.substr(message.size() - 2), L"\r\n");
+    }
+}
+
 // The platform here answers IsGUIThread with TRUE for every thread, so only the
 // thread that owns a window can be checked.
 TEST(SystemInfoFolders, ThreadWithAWindowIsAGuiThread) {

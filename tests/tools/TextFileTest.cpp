@@ -1,5 +1,6 @@
 // Whole text files in the three encodings, on real files.
 #include <windows.h>
+#include <winioctl.h>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,22 @@ std::string ReadBytes(const std::wstring& path) {
     }
     ::CloseHandle(h);
     return bytes;
+}
+
+// The names in a folder, '.' and '..' left out.
+std::vector<std::wstring> FolderNames(const std::wstring& dir) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE h = ::FindFirstFileW((dir + L"\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(name);
+    } while (::FindNextFileW(h, &found));
+    ::FindClose(h);
+    return names;
 }
 
 // The OS error code and path of a file-system failure, or failures of the test.
@@ -155,10 +172,25 @@ TEST_F(TextFile, WriteEncodesWithoutByteOrderMark) {
     }
 }
 
-TEST_F(TextFile, WriteReplacesALongerFile) {
+TEST_F(TextFile, WriteReplacesALongerFileAndLeavesNothingElse) {
     WriteBytes(path_, "a much longer old content");
     FT::WriteTxtFileFromBuffer(path_, L"new", FileEncoding::Utf8);
     EXPECT_EQ(ReadBytes(path_), "new");
+    EXPECT_EQ(FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
+}
+
+// The new text is written beside the old file: a path without a folder, or
+// with a drive and no folder, keeps its file where the system puts it.
+TEST_F(TextFile, WriteToARelativePathStaysInThatFolder) {
+    wchar_t previous[1024] = {0};
+    ASSERT_GT(::GetCurrentDirectoryW(1024, previous), 0u);
+    ASSERT_TRUE(::SetCurrentDirectoryW(dir_.c_str()));
+    FT::WriteTxtFileFromBuffer(L"bare.txt", L"bare", FileEncoding::Utf8);
+    FT::WriteTxtFileFromBuffer(dir_.substr(0, 2) + L"drive.txt", L"drive", FileEncoding::Utf8);
+    ::SetCurrentDirectoryW(previous);
+    EXPECT_EQ(ReadBytes(dir_ + L"\\bare.txt"), "bare");
+    EXPECT_EQ(ReadBytes(dir_ + L"\\drive.txt"), "drive");
+    EXPECT_EQ(FolderNames(dir_).size(), 2u);
 }
 
 TEST_F(TextFile, RoundTripInEveryEncoding) {
@@ -216,4 +248,100 @@ TEST_F(TextFile, LockedFileThrowsTheSharingViolation) {
     ExpectFileSystemError([&] { FT::WriteTxtFileFromBuffer(path_, L"y", FileEncoding::Utf8); }, path_,
                           ERROR_SHARING_VIOLATION);
     ::CloseHandle(h);
+    EXPECT_EQ(ReadBytes(path_), "x");
+    EXPECT_EQ(FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
+}
+
+// A reader that shares writing lets the file be opened for writing but not be
+// replaced: the old content stays whole and the new text goes nowhere.
+TEST_F(TextFile, RefusedReplacementKeepsTheOldFile) {
+    WriteBytes(path_, "old");
+    HANDLE h = ::CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ExpectFileSystemError([&] { FT::WriteTxtFileFromBuffer(path_, L"new text", FileEncoding::Utf8); },
+                          path_, ERROR_ACCESS_DENIED);
+    ::CloseHandle(h);
+    EXPECT_EQ(ReadBytes(path_), "old");
+    EXPECT_EQ(FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
+    // Once the reader is gone the same call succeeds.
+    FT::WriteTxtFileFromBuffer(path_, L"new text", FileEncoding::Utf8);
+    EXPECT_EQ(ReadBytes(path_), "new text");
+}
+
+TEST_F(TextFile, FolderInPlaceOfTheFileIsRefused) {
+    ASSERT_TRUE(::CreateDirectoryW(path_.c_str(), nullptr));
+    ExpectFileSystemError([&] { FT::WriteTxtFileFromBuffer(path_, L"x", FileEncoding::Utf8); }, path_,
+                          ERROR_ACCESS_DENIED);
+    EXPECT_EQ(::GetFileAttributesW(path_.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+              static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
+}
+
+namespace {
+
+// A sparse file of the given size, deleted when the object goes.
+class SparseFile {
+public:
+    SparseFile(const std::wstring& path, unsigned long long size) : path_(path) {
+        HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return;
+        DWORD returned = 0;
+        ::DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+        LARGE_INTEGER end;
+        end.QuadPart = static_cast<LONGLONG>(size);
+        made_ = ::SetFilePointerEx(h, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(h);
+        ::CloseHandle(h);
+    }
+    ~SparseFile() { ::DeleteFileW(path_.c_str()); }
+    bool Made() const { return made_; }
+
+private:
+    std::wstring path_;
+    bool made_ = false;
+};
+
+}  // namespace
+
+// Sizes beyond what one read can take are refused with a real code; sizes this
+// 32-bit process cannot hold are a lack of memory. The text stays as it was.
+TEST_F(TextFile, OversizedFilesAreRefused) {
+    struct Case {
+        const char* name;
+        unsigned long long size;
+        FileEncoding encoding;
+        bool tooLarge;  // else std::bad_alloc
+    };
+    const Case cases[] = {
+        {"4 GiB - 1", 0xFFFFFFFFull, FileEncoding::Utf8, true},
+        {"4 GiB", 0x100000000ull, FileEncoding::Utf16, true},
+        {"5 GiB", 0x140000000ull, FileEncoding::Ansi, true},
+        {"2 GiB as UTF-8", 0x80000000ull, FileEncoding::Utf8, false},
+        {"2 GiB as ANSI", 0x80000000ull, FileEncoding::Ansi, false},
+        {"1 GiB as UTF-16", 0x40000000ull, FileEncoding::Utf16, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SparseFile file(path_, c.size);
+        ASSERT_TRUE(file.Made());
+        std::wstring text = L"before";
+        if (c.tooLarge) {
+            ExpectFileSystemError([&] { FT::ReadTxtFileToBuffer(path_, text, c.encoding); }, path_,
+                                  ERROR_FILE_TOO_LARGE);
+        } else {
+            EXPECT_THROW(FT::ReadTxtFileToBuffer(path_, text, c.encoding), std::bad_alloc);
+        }
+        EXPECT_EQ(text, L"before");
+    }
+}
+
+// The 4-byte file 'c' 'a' 'f' 0xE9 as UTF-8: the text holds what was decoded
+// and nothing from memory after it.
+TEST_F(TextFile, Utf8CutAtTheEndOfTheFile) {
+    WriteBytes(path_, "caf\xe9");
+    std::wstring text;
+    FT::ReadTxtFileToBuffer(path_, text, FileEncoding::Utf8);
+    EXPECT_EQ(text, L"caf\ufffd") << testing::PrintToString(text);
 }
