@@ -50,6 +50,8 @@ std::int64_t ReadNumber(const std::string& text) {
     return std::strtoll(text.c_str(), nullptr, 10);
 }
 
+bool IsSuccess(int status) { return status >= 200 && status <= 299; }
+
 }  // namespace
 
 Service::Service(const std::string& url, std::shared_ptr<IObserver> observer,
@@ -278,6 +280,15 @@ size_t Service::OnBlock(const char* data, size_t size) {
     size_t n = size;
     if (finished || !observer)
         return n;
+    if (!requestMode && !IsSuccess(httpStatus)) {
+        // The library hands on only the body of the final answer. When that
+        // is no success (a redirect without a target, a 304 with a body) the
+        // body is not the resource: the transfer ends as an error status
+        // ends it, and nothing of the body is delivered.
+        finished = true;
+        Notify(ConnectionFailed, static_cast<int>(CURLE_HTTP_RETURNED_ERROR));
+        return 0;
+    }
     const std::int64_t expected = ExpectedInRange();
     curl_easy_setopt(handle, CURLOPT_MAX_RECV_SPEED_LARGE,
                      static_cast<curl_off_t>(observer->GetMaxReceiveSpeed()));
@@ -296,6 +307,7 @@ size_t Service::OnBlock(const char* data, size_t size) {
         return 0;
     if (sizeOnly)
         return n;
+    bodyBytes += static_cast<std::int64_t>(n);
     DataChunk chunk(data, static_cast<std::uint32_t>(n), Receiving, contentLength, lastHeaderLine,
                     std::nullopt, httpStatus);
     return observer->OnData(&chunk, &chunk) ? n : 0;
@@ -310,9 +322,13 @@ size_t Service::OnHeaderLine(const char* line, size_t size) {
     const std::string& text = *lastHeaderLine;
 
     int status = 0;
-    const size_t versionAt = text.find("HTTP/");
-    if (versionAt != std::string::npos) {
-        const size_t blank = text.find(' ', versionAt);
+    // Only a line that begins with the version is a status line: other lines
+    // may name a version too ("Via: HTTP/1.1 ...", "Server: BaseHTTP/0.6").
+    if (text.compare(0, 5, "HTTP/") == 0) {
+        // Each response starts over: its own announced size, its own body.
+        announcedSize = -1;
+        bodyBytes = 0;
+        const size_t blank = text.find(' ');
         if (blank != std::string::npos) {
             const size_t tokenEnd = text.find(' ', blank + 1);
             const std::string token = text.substr(
@@ -351,6 +367,7 @@ size_t Service::OnHeaderLine(const char* line, size_t size) {
             return result;
         const size_t slash = text.find('/', name + std::strlen("Content-Range:"));
         contentLength = slash == std::string::npos ? 0 : ReadNumber(text.substr(slash + 1));
+        announcedSize = contentLength;
         if (rangeTo == -1)
             rangeTo = contentLength - 1;
     } else {
@@ -359,6 +376,7 @@ size_t Service::OnHeaderLine(const char* line, size_t size) {
             return result;
         const size_t valueAt = name + std::strlen("Content-Length:") + 1;
         contentLength = valueAt < text.size() ? ReadNumber(text.substr(valueAt)) : 0;
+        announcedSize = contentLength;
     }
 
     if (contentLength >= 0 && sizeOnly && !finished) {
@@ -384,7 +402,8 @@ void Service::Perform() {
 
 void Service::OnComplete(CURLcode code) {
     finished = true;
-    const DownloadState state = MapCurlCode(code);
+    int reportedCode = static_cast<int>(code);
+    const DownloadState state = EndState(code, reportedCode);
     if (state == Aborted)
         aborted = true;
     if (state == Completed)
@@ -399,7 +418,25 @@ void Service::OnComplete(CURLcode code) {
         return;
     }
     if (state != Stopped)
-        Notify(state, static_cast<int>(code));
+        Notify(state, reportedCode);
+}
+
+DownloadState Service::EndState(CURLcode code, int& reportedCode) const {
+    if (code != CURLE_OK || requestMode || sizeOnly)
+        return MapCurlCode(code);
+    if (!IsSuccess(httpStatus)) {
+        // An answer the library does not fail on (a 304, a redirect without a
+        // target) ends as an error status does.
+        reportedCode = static_cast<int>(CURLE_HTTP_RETURNED_ERROR);
+        return MapCurlCode(CURLE_HTTP_RETURNED_ERROR);
+    }
+    if (!RangeRequested() && announcedSize > 0 && bodyBytes < announcedSize) {
+        // Fewer bytes than the answer announced for the whole resource (a 206
+        // to a plain GET covers only part of it): not a whole file.
+        reportedCode = static_cast<int>(CURLE_PARTIAL_FILE);
+        return MapCurlCode(CURLE_PARTIAL_FILE);
+    }
+    return MapCurlCode(code);
 }
 
 void Service::Notify(DownloadState state, const std::optional<int>& errorCode) {

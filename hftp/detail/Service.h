@@ -71,6 +71,12 @@ private:
     // An error status that the library ends by itself in download mode.
     bool EndedByLibrary(int status) const;
     bool HasRange() const { return rangeFrom + rangeTo > 0; }
+    // A byte range was asked for (set once the handle is prepared).
+    bool RangeRequested() const { return !sizeOnly && !rangeSpec.empty(); }
+    // The end state of a transfer the library ended with code: in download
+    // mode a clean end is a whole file only after a success status and with
+    // every byte the answer announced.
+    DownloadState EndState(CURLcode code, int& reportedCode) const;
     std::int64_t ExpectedInRange() const { return rangeTo > 0 ? rangeTo - rangeFrom + 1 : 0; }
     // One notice without data; the result is not used by any caller.
     void Notify(DownloadState state, const std::optional<int>& errorCode = std::nullopt);
@@ -97,6 +103,10 @@ private:
     long timeout = 0;
     int httpStatus = 0;
     std::int64_t contentLength = 0;
+    // Of the latest response only: the body size its headers announced
+    // (-1: none) and the body bytes delivered to the observer.
+    std::int64_t announcedSize = -1;
+    std::int64_t bodyBytes = 0;
     curl_slist* headers = nullptr;
     std::optional<std::string> lastHeaderLine;
 };

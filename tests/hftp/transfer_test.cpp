@@ -25,9 +25,7 @@ protected:
     }
 };
 
-// The server names itself "BaseHTTP/0.6 Python/..." in its Server line; like
-// every line that holds "HTTP/", that line is read as a status line, and its
-// token gives 0. The status line's own notice carries the status.
+// The status of the status line's own notice.
 int StatusLineStatus(const RecordingObserver& observer) {
     for (const Notice& n : observer.Headers())
         if (n.lastHeader && n.lastHeader->rfind("HTTP/1.", 0) == 0)
@@ -79,7 +77,9 @@ TEST_F(TransferTest, DownloadDeliversEveryByteWithTheNoticesInOrder) {
     EXPECT_TRUE(end.dataNull);
     EXPECT_EQ(end.total, 100000);
     EXPECT_EQ(end.lastHeader, std::string("\r\n"));
-    EXPECT_EQ(end.httpStatus, 0);  // see StatusLineStatus
+    // The server's "Server: BaseHTTP/0.6 ..." line names a version too, but
+    // only a line that begins with one is a status line.
+    EXPECT_EQ(end.httpStatus, 200);
     EXPECT_EQ(observer->EndNotices().size(), 1u);
     // Every notice comes from the one shared worker, asked before every block.
     for (const Notice& n : notices)

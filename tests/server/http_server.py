@@ -21,6 +21,9 @@ Routes (N, K, MS are decimal numbers; bodies follow pattern_byte below):
   /headers                 body = all request header lines
   /count/ID                body = how many requests /flaky/ID has seen
   /request-line/...        body = the request line as received (raw bytes, no line end)
+  /answer/CODE?n=N&h=H...  status CODE, each h a header line "Name: value", N pattern bytes;
+                           Content-Length N unless length=L (announce L) or length=none (no
+                           length, ended by closing the connection)
 """
 import argparse
 import os
@@ -194,8 +197,30 @@ class Handler(BaseHTTPRequestHandler):
             self._send(200, str(self.headers).encode())
         elif head == "request-line":
             self._send(200, self.requestline.encode("latin-1"))
+        elif head == "answer" and len(parts) == 2:
+            self._answer(int(parts[1]), q)
         else:
             self._send(404, b"no such route\n")
+
+    def _answer(self, code, q):
+        lines = parse_qs(urlsplit(self.path).query).get("h", [])
+        n = int(q.get("n", 0))
+        length = q.get("length", str(n))
+        self.send_response(code)
+        for line in lines:
+            name, _, value = line.partition(":")
+            self.send_header(name.strip(), value.strip())
+        if length == "none":
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        else:
+            self.send_header("Content-Length", length)
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(pattern(0, n))
+        if length != "none" and int(length) != n:
+            self.wfile.flush()
+            self.close_connection = True
 
     def _hard_close(self):
         try:
