@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -58,6 +60,54 @@ TEST_F(LifecycleTest, ReleasingRightAfterTheStartGivesExactlyOneEndNotice) {
         ASSERT_EQ(ends.size(), 1u) << i;
         EXPECT_TRUE(ends[0].state == hftp::Aborted || ends[0].state == hftp::Completed) << i;
         EXPECT_FALSE(observer->Notices().back().header);
+    }
+}
+
+TEST_F(LifecycleTest, PooledServiceReleasedFromItsOwnEndNoticeGivesThatNoticeOnly) {
+    // Both ends come from the completion job, where a release is allowed.
+    const std::pair<std::string, hftp::DownloadState> cases[] = {
+        {"/bytes/30000?delay=50&chunk=10000", hftp::Completed},
+        {"/status/404", hftp::ConnectionFailed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        auto observer = std::make_shared<RecordingObserver>();
+        std::mutex mutex;
+        std::condition_variable held;
+        std::shared_ptr<hftp::IService> service;
+        std::atomic<int> releases{0};
+        observer->afterNotice = [&](const Notice& n) {
+            if (n.header || n.state == hftp::Receiving)
+                return;
+            std::shared_ptr<hftp::IService> mine;
+            {
+                // The end may come before the test thread has stored the service.
+                std::unique_lock<std::mutex> lock(mutex);
+                held.wait_for(lock, std::chrono::seconds(10), [&] { return service != nullptr; });
+                mine.swap(service);
+            }
+            mine.reset();
+            ++releases;
+        };
+        {
+            auto made = Get(c.first, observer);
+            std::lock_guard<std::mutex> lock(mutex);
+            service = std::move(made);
+        }
+        held.notify_all();
+        ASSERT_TRUE(observer->WaitForEnd());
+        // The transfer object goes with the service and lets go of the observer.
+        for (int i = 0; i < 500 && observer.use_count() > 1; ++i)
+            Sleep(10);
+        EXPECT_EQ(observer.use_count(), 1);
+        const size_t count = observer->Notices().size();
+        Sleep(200);
+        EXPECT_EQ(observer->Notices().size(), count);
+        EXPECT_EQ(releases.load(), 1);
+        const auto ends = observer->EndNotices();
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_EQ(ends[0].state, c.second);
+        EXPECT_EQ(observer->Notices().back().state, c.second);
+        observer->afterNotice = nullptr;
     }
 }
 

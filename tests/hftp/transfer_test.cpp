@@ -375,6 +375,51 @@ TEST_F(TransferTest, ProxyRecordIsUsedAndTheDefaultQueryOnlyWithoutOne) {
     EXPECT_EQ(observer->Body(), "GET /request-line/y HTTP/1.1");
 }
 
+TEST_F(TransferTest, RequestModeTimeoutEndsASlowAnswerThatDownloadModeCompletes) {
+    // About 3.6 s for 40 bytes: steady enough for a 2-s low-speed limit, too
+    // long for a 2-s overall time-out.
+    const std::string path = "/bytes/40?delay=400&chunk=4";
+    auto request = std::make_shared<RecordingObserver>();
+    auto service = factory.CreatePooledService(false, TestEnv::ServerUrlW(path), request, nullptr,
+                                               L"", L"", 2, "", {});
+    auto download = std::make_shared<RecordingObserver>();
+    auto other = Get(path, download, 2);
+    ASSERT_TRUE(request->WaitForEnd());
+    ASSERT_TRUE(download->WaitForEnd());
+    service.reset();
+    other.reset();
+    const auto requestEnds = request->EndNotices();
+    ASSERT_EQ(requestEnds.size(), 1u);
+    EXPECT_EQ(requestEnds[0].state, hftp::ConnectionFailed);
+    EXPECT_EQ(requestEnds[0].errorCode, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_LT(request->BytesReceived(), 40u);
+    const auto downloadEnds = download->EndNotices();
+    ASSERT_EQ(downloadEnds.size(), 1u);
+    EXPECT_EQ(downloadEnds[0].state, hftp::Completed);
+    EXPECT_EQ(download->Body().size(), 40u);
+}
+
+TEST_F(TransferTest, ProxyWithCredentialsAnsweringProxyAuthenticationRequiredEndsAsFailed) {
+    // With proxy credentials set the library lets a 407 through to the header callback.
+    hftp::ProxyInfo proxy;
+    proxy.name = "on";
+    proxy.address = "127.0.0.1:" + std::to_string(TestEnv::ServerPort());
+    proxy.credentials = "user:secret";
+    auto observer = std::make_shared<RecordingObserver>();
+    auto service = factory.CreatePooledService(L"http://proxied.invalid/status/407", observer,
+                                               &proxy, L"", L"", 0, {});
+    ASSERT_TRUE(observer->WaitForEnd());
+    Sleep(100);
+    service.reset();
+    const auto ends = observer->EndNotices();
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].state, hftp::Failed);
+    EXPECT_FALSE(ends[0].errorCode);
+    EXPECT_EQ(ends[0].httpStatus, 407);
+    EXPECT_TRUE(observer->Blocks().empty());
+    EXPECT_FALSE(observer->Notices().back().header);
+}
+
 TEST_F(TransferTest, ObserverWithDefaultsAndTransferWithoutObserverRunToTheirEnd) {
     struct Plain : hftp::IObserver {
         bool OnData(hftp::IDataAccessor* data, hftp::IDownloadStatus* status) override {
