@@ -26,40 +26,52 @@ bool HasDrivePrefix(const std::wstring& path) {
     return IsLetter(CharAt(path, 0)) && CharAt(path, 1) == L':';
 }
 
-// The long form is taken literally by the system, where a "." or ".."
-// component can name nothing: drop "." and let ".." remove the component
-// before it (never the root), as the ordinary form would be read. path is a
-// drive path whose separators are already single backslashes.
-std::wstring RemoveDotComponents(const std::wstring& path) {
+bool IsAllDots(const std::wstring& part) {
+    return part.find_first_not_of(L'.') == std::wstring::npos;
+}
+
+// The long form is taken literally by the system, so it gets the tidying that
+// the system gives the ordinary form: "." is dropped, ".." removes the
+// component before it (never the root), a component followed by a separator
+// loses one trailing dot, and the last component loses all trailing dots and
+// spaces. A component of three or more dots is a name of its own and stays.
+// path is a drive path whose separators are already single backslashes.
+std::wstring NormalizeComponents(const std::wstring& path) {
     const std::wstring::size_type rootLength = 3;
     std::vector<std::wstring> parts;
-    bool dotsFound = false;
+    bool trailingSeparator = false;
     std::wstring::size_type start = rootLength;
     while (start < path.size()) {
         std::wstring::size_type end = path.find(L'\\', start);
-        if (end == std::wstring::npos)
+        const bool last = end == std::wstring::npos;
+        if (last)
             end = path.size();
-        const std::wstring part = path.substr(start, end - start);
-        if (part == L".") {
-            dotsFound = true;
-        } else if (part == L"..") {
-            dotsFound = true;
+        std::wstring part = path.substr(start, end - start);
+        trailingSeparator = !last;
+        if (part == L"..") {
             if (!parts.empty())
                 parts.pop_back();
-        } else {
+        } else if (part != L".") {
+            if (!last && !IsAllDots(part) && part.back() == L'.')
+                part.pop_back();
             parts.push_back(part);
         }
         start = end + 1;
     }
-    if (!dotsFound)
-        return path;
+    // Without a trailing separator the last component that remains loses its
+    // trailing dots and spaces, also when it came before a final "." or "..".
+    if (!trailingSeparator && !parts.empty()) {
+        std::wstring& lastPart = parts.back();
+        const std::wstring::size_type keep = lastPart.find_last_not_of(L". ");
+        lastPart.erase(keep == std::wstring::npos ? 0 : keep + 1);
+    }
     std::wstring out = path.substr(0, rootLength);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i != 0)
             out += L'\\';
         out += parts[i];
     }
-    if (!parts.empty() && path.back() == L'\\')
+    if (trailingSeparator && !parts.empty())
         out += L'\\';
     return out;
 }
@@ -145,7 +157,7 @@ std::wstring ToLongPath(const std::wstring& path) {
     if (IsRelativePath(path) || IsLongPath(path) || IsUncPath(path))
         return path;
     if (HasDrivePrefix(path))
-        return LongPathPrefix + RemoveDotComponents(CollapseSeparators(path));
+        return LongPathPrefix + NormalizeComponents(CollapseSeparators(path));
     // Rooted on the current drive ('\x') or two leading separators that are not
     // both backslashes ('//srv/x'): the file functions read these as they stand.
     return path;
@@ -250,8 +262,10 @@ std::wstring GetParentPath(const std::wstring& path) {
 std::wstring NormalizeDirectoryPath(const std::wstring& path) {
     std::wstring result(path);
     StringTools::ReplaceChar(result, L'/', L'\\');
-    if (result.size() > GetRootName(result).size())
-        StringTools::TrimRight(result, L'\\');
+    // Never past the root: 'C:' would name the current folder of drive C.
+    const std::wstring::size_type rootLength = GetRootName(result).size();
+    while (result.size() > rootLength && result.back() == L'\\')
+        result.pop_back();
     return result;
 }
 

@@ -80,8 +80,10 @@ bool HasLongPathPrefix(const std::wstring& path);
 bool HasLongUncPrefix(const std::wstring& path);
 // Same answer as HasLongPathPrefix.
 bool IsLongPath(const std::wstring& path);
-// "\\?\" plus the drive path with its separator runs collapsed; relative, UNC
-// and long paths come back unchanged.
+// "\\?\" plus the drive path with its separator runs collapsed and tidied as
+// the system tidies the ordinary form ("." and "..", trailing dots and spaces),
+// so that both name the same object; relative, UNC and long paths come back
+// unchanged.
 std::wstring ToLongPath(const std::wstring& path);
 // The ordinary form of a long path ("\\?\UNC\" becomes two backslashes);
 // other paths unchanged.

@@ -66,6 +66,24 @@ TEST_F(ExistenceTest, DotComponentsAreResolved) {
     EXPECT_FALSE(FT::PathExists(m_dir + L"\\..\\file.txt"));
 }
 
+TEST_F(ExistenceTest, TrailingDotsAndSpacesNameWhatTheOrdinaryFormNames) {
+    ASSERT_TRUE(::CreateDirectoryW((m_dir + L"\\sub").c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
+    MakeFile(m_dir + L"\\sub\\inner.txt");
+    const wchar_t* const named[] = {L"\\file.txt.", L"\\file.txt . .", L"\\sub.\\inner.txt",
+                                    L"\\sub\\inner.txt\\.", L"\\sub \\..\\file.txt"};
+    for (const wchar_t* rel : named) {
+        const std::wstring path = m_dir + rel;
+        ASSERT_NE(::GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << TestEnv::Narrow(path);
+        EXPECT_TRUE(FT::PathExists(path)) << TestEnv::Narrow(path);
+    }
+    EXPECT_TRUE(FT::DirectoryExists(m_dir + L"\\sub."));
+    EXPECT_TRUE(FT::DirectoryExists(m_dir + L"\\sub  "));
+    EXPECT_FALSE(FT::DirectoryExists(m_dir + L"\\file.txt."));
+    // A trailing space before a separator stays part of the name.
+    EXPECT_EQ(::GetFileAttributesW((m_dir + L"\\sub \\inner.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(FT::PathExists(m_dir + L"\\sub \\inner.txt"));
+}
+
 TEST_F(ExistenceTest, AlreadyLongPathsAreTestedAsTheyStand) {
     EXPECT_TRUE(FT::PathExists(L"\\\\?\\" + m_file));
     EXPECT_TRUE(FT::DirectoryExists(L"\\\\?\\" + m_dir));

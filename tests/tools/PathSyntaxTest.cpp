@@ -185,6 +185,12 @@ TEST(PathSyntaxTest, NormalizeDirectoryPath) {
                                             {L"C:/", L"C:\\"},
                                             {L"\\", L"\\"},
                                             {L"a\\b\\", L"a\\b"},
+                                            // Trimmed down to the root, never past it.
+                                            {L"C:\\\\", L"C:\\"},
+                                            {L"C://", L"C:\\"},
+                                            {L"C:\\a\\\\", L"C:\\a"},
+                                            {L"\\\\\\", L"\\\\"},
+                                            {L"C:", L"C:"},
                                             {L"", L""}});
 }
 
@@ -225,6 +231,17 @@ TEST(PathSyntaxTest, ToLongPath) {
                                 {L"C:\\a\\..", L"\\\\?\\C:\\"},
                                 {L"C:\\.\\", L"\\\\?\\C:\\"},
                                 {L"C:\\a\\...\\.x", L"\\\\?\\C:\\a\\...\\.x"},
+                                // Trailing dots and spaces go as in the ordinary form.
+                                {L"C:\\a\\file.txt.", L"\\\\?\\C:\\a\\file.txt"},
+                                {L"C:\\a\\file.txt . .", L"\\\\?\\C:\\a\\file.txt"},
+                                {L"C:\\dir.\\f", L"\\\\?\\C:\\dir\\f"},
+                                {L"C:\\dir..\\f", L"\\\\?\\C:\\dir.\\f"},
+                                {L"C:\\dir \\f", L"\\\\?\\C:\\dir \\f"},
+                                {L"C:\\dir.\\", L"\\\\?\\C:\\dir\\"},
+                                {L"C:\\dir \\", L"\\\\?\\C:\\dir \\"},
+                                {L"C:\\a \\.", L"\\\\?\\C:\\a"},
+                                {L"C:\\a\\ ", L"\\\\?\\C:\\a\\"},
+                                {L"C:\\ . ", L"\\\\?\\C:\\"},
                                 {L"a\\b", L"a\\b"},
                                 {L"C:x", L"C:x"},
                                 {L"", L""},
@@ -234,6 +251,22 @@ TEST(PathSyntaxTest, ToLongPath) {
                                 {L"\\x", L"\\x"},
                                 {L"//srv/x", L"//srv/x"}});
     EXPECT_EQ(FTD::ToLongPath(L"C:/a"), FT::ToLongPath(L"C:/a"));
+}
+
+// The long form names what the ordinary form names: the system's own tidying of
+// a drive path, which consults no current folder, is the reference.
+TEST(PathSyntaxTest, ToLongPathTidiesAsTheSystemDoes) {
+    const wchar_t* const cases[] = {
+        L"C:\\a\\b.", L"C:\\a\\b. . ", L"C:\\a.\\b", L"C:\\a..\\b", L"C:\\a \\b", L"C:\\a. \\b",
+        L"C:\\a\\...", L"C:\\a\\..\\..\\b", L"C:\\a\\.", L"C:\\a \\.", L"C:\\a\\ ", L"C:\\a\\b.\\",
+        L"C:\\a\\b \\", L"C:\\.", L"C:\\ . ", L"C:\\a\\. ", L"C:\\a\\ .\\b", L"C:\\a\\b..\\..",
+        L"C:\\a\\.x", L"C:\\a\\..x\\y", L"C:\\a\\x..", L"C:\\a\\b \\..", L"C:\\a\\ \\c",
+        L"C:\\a\\.. \\c", L"C:/a//b./", L"C:\\a\\b\\..\\c.d. "};
+    for (const wchar_t* c : cases) {
+        wchar_t full[MAX_PATH] = {};
+        ASSERT_NE(::GetFullPathNameW(c, MAX_PATH, full, nullptr), 0u);
+        EXPECT_EQ(FT::ToLongPath(c), L"\\\\?\\" + std::wstring(full)) << "input " << Show(c);
+    }
 }
 
 TEST(PathSyntaxTest, RemoveLongPathPrefix) {
