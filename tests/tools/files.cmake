@@ -4,3 +4,5 @@ brisomel_test(tools_file_name_test
 brisomel_test(tools_file_operations_test
   SOURCES FileOperationsDirectoryTest.cpp FileOperationsCopyTest.cpp FileOperationsQueryTest.cpp
   LIBS tools)
+# It presents and removes a drive letter all the time: a prefix of its own.
+brisomel_test(tools_device_paths_race_test SOURCES DevicePathsRaceTest.cpp LIBS tools PREFIX drives)

@@ -1,0 +1,65 @@
+#pragma once
+// Drive letters presented through Wine's mount manager, for tests that need a
+// drive of a given type. Every program of the prefix sees such a drive, so the
+// tests that use it run in a prefix of their own.
+#include <windows.h>
+#include <winioctl.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/common/test_env.h"
+
+namespace TestEnv {
+
+// Wine's request to its mount manager that maps a drive letter to a Unix folder
+// with a given drive type; an empty folder removes the letter again.
+inline bool DefineUnixDrive(wchar_t letter, UINT type, const std::string& unixFolder) {
+    const DWORD kDefineUnixDrive =
+        CTL_CODE(0x6D /* 'm' */, 32, METHOD_BUFFERED, FILE_READ_ACCESS | FILE_WRITE_ACCESS);
+    struct UnixDriveRequest {
+        ULONG size;
+        ULONG type;
+        ULONG fsType;
+        DWORD serial;
+        ULONGLONG unixDevice;
+        WCHAR letter;
+        USHORT mountPointOffset;
+        USHORT deviceOffset;
+        USHORT labelOffset;
+    };
+    HANDLE manager = ::CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (manager == INVALID_HANDLE_VALUE)
+        return false;
+    std::vector<char> request(sizeof(UnixDriveRequest) + unixFolder.size() + 1, 0);
+    UnixDriveRequest* drive = reinterpret_cast<UnixDriveRequest*>(request.data());
+    drive->size = static_cast<ULONG>(request.size());
+    drive->type = type;
+    drive->fsType = 3;  // ISO 9660
+    drive->letter = static_cast<WCHAR>(letter | 0x20);
+    if (!unixFolder.empty()) {
+        drive->mountPointOffset = sizeof(UnixDriveRequest);
+        std::memcpy(request.data() + sizeof(UnixDriveRequest), unixFolder.c_str(), unixFolder.size() + 1);
+    }
+    DWORD returned = 0;
+    const BOOL ok = ::DeviceIoControl(manager, kDefineUnixDrive, request.data(), drive->size, nullptr, 0,
+                                      &returned, nullptr);
+    ::CloseHandle(manager);
+    return ok != FALSE;
+}
+
+// The Unix form of a folder on Wine's Z: drive ("Z:\tmp\x" -> "/tmp/x"); empty
+// for a folder elsewhere.
+inline std::string UnixFolderOf(const std::wstring& folder) {
+    if (folder.size() < 3 || (folder[0] | 0x20) != L'z' || folder[1] != L':')
+        return std::string();
+    std::string unixFolder = Narrow(folder.substr(2));
+    for (char& c : unixFolder)
+        if (c == '\\')
+            c = '/';
+    return unixFolder;
+}
+
+}  // namespace TestEnv
