@@ -16,10 +16,10 @@ bool Observer::OnData(IDataAccessor* data, IDownloadStatus* status) {
     const DownloadState state = status->GetState();
     if (state == Receiving) {
         const std::size_t size = data->GetSize();
-        if (size != 0) {
-            body.reserve(body.size() + size);
+        // The vector grows geometrically: growing it to the exact new size
+        // on every block would copy the whole body each time.
+        if (size != 0)
             body.insert(body.end(), data->GetData(), data->GetData() + size);
-        }
         return true;
     }
     // Without a service this is the notice of a transfer whose service could

@@ -78,6 +78,10 @@ TEST_F(ServerConnectionTest, AnswersCarryTheWholeBodyOrTheEndState) {
         {"/request-line/get", "", hftp::Completed, "GET /request-line/get HTTP/1.1"},
         {"/request-line/post", "b", hftp::Completed, "POST /request-line/post HTTP/1.1"},
         {"/redirect/3", "", hftp::Completed, "done"},
+        // Not the resource: no success status, or fewer bytes than announced.
+        {"/answer/304", "", hftp::ConnectionFailed, ""},
+        {"/answer/302?n=10", "", hftp::ConnectionFailed, ""},
+        {"/answer/206?n=5&h=Content-Range:+bytes+0-4/10", "", hftp::TransferFailed, ""},
         // Ended in the first pass over the pool.
         {"http://127.0.0.1:1/", "", hftp::ConnectionFailed, ""},
         {"https://127.0.0.1/", "", hftp::BadUrlOrHost, ""},
@@ -98,6 +102,22 @@ TEST_F(ServerConnectionTest, AnswersCarryTheWholeBodyOrTheEndState) {
         EXPECT_NE(a.threadId, GetCurrentThreadId());
     }
     EXPECT_EQ(factory.proxyQueries, 0);
+}
+
+TEST_F(ServerConnectionTest, LargeBodiesArriveByteExact) {
+    // Several MiB in 4096-byte blocks, and a size that is no multiple of a block.
+    const size_t sizes[] = {16u << 20, (3u << 20) + 12345};
+    Answers answers;
+    for (size_t i = 0; i < 2; ++i)
+        connection->Request(static_cast<int>(i), TestEnv::ServerUrl("/bytes/" + std::to_string(sizes[i])),
+                            "", answers.Callback());
+    ASSERT_TRUE(answers.WaitFor(2, 120000));
+    for (size_t i = 0; i < 2; ++i) {
+        const Answer a = answers.Of(static_cast<int>(i));
+        EXPECT_EQ(a.state, hftp::Completed);
+        ASSERT_EQ(a.text.size(), sizes[i]);
+        EXPECT_TRUE(TestEnv::MatchesPattern(a.text.data(), a.text.size()));
+    }
 }
 
 TEST_F(ServerConnectionTest, EngineCanBeTornDownAsSoonAsTheAnswerIsIn) {
