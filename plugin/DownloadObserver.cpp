@@ -68,9 +68,9 @@ bool DownloadObserver::OnBlock(hftp::IDataAccessor* data) {
         FailAndDelete();
         return false;
     }
-    received += size;
+    const std::uint64_t sum = received += size;
     const std::int64_t total = data->GetTotalSize();
-    const int percent = total > 0 ? static_cast<int>(received * 100 / static_cast<std::uint64_t>(total)) : 0;
+    const int percent = total > 0 ? static_cast<int>(sum * 100 / static_cast<std::uint64_t>(total)) : 0;
     // Stored before the post: the dialog always finds a value at least as new as the message.
     dialog->percent = percent;
     // Only a window reads the progress: with none (the silent download) a post
@@ -96,8 +96,7 @@ void DownloadObserver::Signal() {
     endSignal.notify_all();
 }
 
-bool DownloadObserver::WaitForEnd(unsigned timeoutMs) {
+bool DownloadObserver::WaitForDone(unsigned timeoutMs) {
     std::unique_lock<std::mutex> lock(endMutex);
-    return endSignal.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                              [this] { return done.load() || failed.load(); });
+    return endSignal.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return done.load(); });
 }

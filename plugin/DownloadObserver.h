@@ -31,8 +31,10 @@ public:
     bool IsFailed() const { return failed.load(); }
     // False once the engine reported an error: the next attempt starts at once.
     bool PauseBeforeRetry() const { return pauseBeforeRetry.load(); }
-    // Waits up to timeoutMs; returns early, with true, once done or failed is set.
-    bool WaitForEnd(unsigned timeoutMs);
+    // Bytes written to the file so far; the task watches it for stalls.
+    std::uint64_t Received() const { return received.load(); }
+    // Waits up to timeoutMs; returns early, with true, once done is set.
+    bool WaitForDone(unsigned timeoutMs);
 
 private:
     bool OnBlock(hftp::IDataAccessor* data);
@@ -40,7 +42,7 @@ private:
     void Signal();
 
     Tools::FileHandle file;
-    std::uint64_t received;
+    std::atomic<std::uint64_t> received;
     std::wstring path;
     ProgressDialog* dialog;
     std::atomic<bool> done;

@@ -4,12 +4,16 @@
 #include <wininet.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <deque>
 #include <exception>
 
 #include "hftp/IService.h"
 #include "hftp/IServiceFactory.h"
 #include "hftp/detail/ServicesManager.h"
 #include "plugin/DownloadObserver.h"
+#include "plugin/ProxyRoute.h"
 #include "plugin/ServiceFactory.h"
 #include "tools/SystemTools.h"
 
@@ -73,18 +77,24 @@ bool DownloadTask::RunAttempt(const std::wstring& url, const std::wstring& path,
         std::shared_ptr<hftp::IService> service;
         {
             const auto factory = settings.createFactory ? settings.createFactory() : CreateServiceFactory();
-            service = factory->CreatePooledService(url, observer, nullptr, std::wstring(), std::wstring(),
-                                                   settings.stallTimeoutSeconds, std::vector<std::wstring>());
+            // No low-speed limit in the engine: the task bounds stalls itself.
+            service = factory->CreatePooledService(url, observer, nullptr, std::wstring(), std::wstring(), 0,
+                                                   std::vector<std::wstring>());
         }
         // From here on the engine delivers data and states on its own thread.
-        WaitForAttempt(url, *observer);
+        const AttemptEnd end = WaitForAttempt(url, *observer);
         // Judged before the service goes: a completion reported during the pause
         // below does not count.
         completed = observer->IsDone();
-        if (!completed && observer->PauseBeforeRetry()) Sleep(settings.retryPauseMs);
+        // A stalled transfer is retried as a dropped one: at once.
+        if (!completed && end != AttemptEnd::Stalled && observer->PauseBeforeRetry())
+            Sleep(settings.retryPauseMs);
         // Releasing the service cancels an unfinished transfer; the observer then
         // deletes the partial file before the release returns.
         service.reset();
+        // A stalled transfer may still have completed before the cancellation
+        // reached it; its file is then whole and kept.
+        if (end == AttemptEnd::Stalled) completed = observer->IsDone();
     } catch (...) {
         // The engine could not start the transfer (memory, threads): a failed attempt.
         if (observer && observer->PauseBeforeRetry()) Sleep(settings.retryPauseMs);
@@ -93,12 +103,35 @@ bool DownloadTask::RunAttempt(const std::wstring& url, const std::wstring& path,
     return completed;
 }
 
-void DownloadTask::WaitForAttempt(const std::wstring& url, DownloadObserver& observer) {
-    for (;;) {
-        if (observer.IsDone() || observer.IsFailed()) return;
-        if (!Tools::SystemTools::IsInternetConnected()) return;
-        if (!InternetCheckConnectionW(url.c_str(), FLAG_ICC_FORCE_CONNECTION, 0)) return;
-        // Wakes at once when the observer reports the end of the transfer.
-        observer.WaitForEnd(settings.pollIntervalMs);
+DownloadTask::AttemptEnd DownloadTask::WaitForAttempt(const std::wstring& url, DownloadObserver& observer) {
+    using Clock = std::chrono::steady_clock;
+    struct Sample {
+        Clock::time_point when;
+        std::uint64_t received;
+    };
+    // Connects where the transfer connects: to the proxy when one is used.
+    const std::wstring checkUrl = ReachabilityCheckUrl(url);
+    const auto window = std::chrono::milliseconds(settings.stallWindowMs);
+    // The file's size at the checks, back to the newest one at least a window old.
+    std::deque<Sample> samples{{Clock::now(), 0}};
+    for (bool first = true;; first = false) {
+        if (observer.IsDone()) return AttemptEnd::Done;
+        // A failure counts from the first check after the start on, so that the
+        // next attempt keeps the spacing of the checks: retries that follow each
+        // other at once would spend all attempts on a short outage.
+        if (!first && observer.IsFailed()) return AttemptEnd::Failed;
+        if (!Tools::SystemTools::IsInternetConnected()) return AttemptEnd::Unreachable;
+        if (!InternetCheckConnectionW(checkUrl.c_str(), FLAG_ICC_FORCE_CONNECTION, 0))
+            return AttemptEnd::Unreachable;
+        if (!first) {
+            const Sample now{Clock::now(), observer.Received()};
+            samples.push_back(now);
+            while (samples.size() > 1 && now.when - samples[1].when >= window) samples.pop_front();
+            if (now.when - samples.front().when >= window &&
+                now.received - samples.front().received < settings.stallMinBytes)
+                return AttemptEnd::Stalled;
+        }
+        // Wakes at once when the transfer completes; a failure waits for the next check.
+        observer.WaitForDone(settings.pollIntervalMs);
     }
 }

@@ -2,6 +2,7 @@
 // Downloads a list of URLs into a list of paths, one pair after the other,
 // with several attempts per pair, while it watches whether the network and
 // the URL's server stay reachable.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,10 +23,12 @@ public:
         unsigned pollIntervalMs = 2000;   // cadence of the reachability checks
         unsigned retryPauseMs = 10000;    // pause before retrying after a lost connection
         unsigned maxAttempts = 8;         // attempts per pair
-        // A transfer that moves less than 1 byte/s for this long ends as a
-        // connection failure and is retried; it keeps a stalled server from
-        // holding the dialog open for ever.
-        long stallTimeoutSeconds = 60;
+        // An attempt whose file grew by fewer than stallMinBytes over the last
+        // stallWindowMs ends as a failed transfer and is retried at once, so a
+        // server that trickles or stops cannot hold the dialog open for ever.
+        // Judged at the checks, over the whole window however the bytes are spaced.
+        unsigned stallWindowMs = 60000;
+        std::uint64_t stallMinBytes = 60;
         // Makes the factory of each attempt; empty means CreateServiceFactory().
         std::function<std::shared_ptr<hftp::IServiceFactory>()> createFactory;
     };
@@ -40,9 +43,12 @@ public:
     bool Run(ProgressDialog& dialog);
 
 private:
+    // Why the wait of an attempt ended.
+    enum class AttemptEnd { Done, Failed, Unreachable, Stalled };
+
     bool RunPair(const std::wstring& url, const std::wstring& path, ProgressDialog& dialog);
     bool RunAttempt(const std::wstring& url, const std::wstring& path, ProgressDialog& dialog);
-    void WaitForAttempt(const std::wstring& url, DownloadObserver& observer);
+    AttemptEnd WaitForAttempt(const std::wstring& url, DownloadObserver& observer);
 
     std::vector<std::wstring> urls;
     std::vector<std::wstring> paths;

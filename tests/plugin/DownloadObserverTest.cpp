@@ -43,7 +43,8 @@ std::uint64_t FileSize(const std::wstring& path) {
     return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-// Progress messages of a dialog without a window arrive in this thread's queue.
+// Progress messages that reached this thread's queue; a dialog without a
+// window gets none.
 int TakeProgressMessages() {
     int count = 0;
     MSG msg;
@@ -76,7 +77,8 @@ TEST_F(DownloadObserverTest, WritesBlocksAndKeepsTheCompletedFile) {
                   INVALID_HANDLE_VALUE);
         EXPECT_TRUE(Block(observer, data.data() + 1000, 2000, 3000));
         EXPECT_EQ(dialog.percent.load(), 100);
-        EXPECT_EQ(TakeProgressMessages(), 2);
+        EXPECT_EQ(TakeProgressMessages(), 0);
+        EXPECT_EQ(observer.Received(), 3000u);
         EXPECT_TRUE(End(observer, hftp::Completed));
         EXPECT_TRUE(observer.IsDone());
         EXPECT_FALSE(observer.IsFailed());
@@ -184,7 +186,7 @@ TEST_F(DownloadObserverTest, PercentageRisesSteadilyForLargeFiles) {
             previous = dialog.percent.load();
         }
         EXPECT_EQ(previous, 100);
-        EXPECT_EQ(TakeProgressMessages(), 48);
+        EXPECT_EQ(TakeProgressMessages(), 0);
     }
     {
         // A length above 4 GiB must not be cut to 32 bits.
@@ -196,16 +198,24 @@ TEST_F(DownloadObserverTest, PercentageRisesSteadilyForLargeFiles) {
     }
 }
 
-TEST_F(DownloadObserverTest, WaitEndsWhenTheEndIsReported) {
-    DownloadObserver observer(path, &dialog);
-    EXPECT_FALSE(observer.WaitForEnd(10));
-    std::thread engine([&] {
-        Sleep(50);
-        End(observer, hftp::ConnectionFailed);
-    });
-    EXPECT_TRUE(observer.WaitForEnd(60000));
-    engine.join();
-    EXPECT_TRUE(observer.WaitForEnd(0));
+TEST_F(DownloadObserverTest, WaitEndsAtCompletionNotAtFailure) {
+    // A failure is left to the task's next check; only a completion ends the wait early.
+    for (const auto state : {hftp::ConnectionFailed, hftp::Completed}) {
+        DownloadObserver observer(path, &dialog);
+        EXPECT_FALSE(observer.WaitForDone(10));
+        std::thread engine([&] {
+            Sleep(50);
+            End(observer, state);
+        });
+        if (state == hftp::Completed) {
+            EXPECT_TRUE(observer.WaitForDone(60000));
+        } else {
+            EXPECT_FALSE(observer.WaitForDone(300));
+            EXPECT_TRUE(observer.IsFailed());
+        }
+        engine.join();
+        EXPECT_EQ(observer.WaitForDone(0), state == hftp::Completed);
+    }
 }
 
 }  // namespace

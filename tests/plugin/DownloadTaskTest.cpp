@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <initializer_list>
 #include <fstream>
 #include <new>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "hftp/IServiceFactory.h"
 #include "plugin/ProgressDialog.h"
@@ -22,9 +26,32 @@ DownloadTask::Settings Fast() {
     DownloadTask::Settings s;
     s.pollIntervalMs = 100;
     s.retryPauseMs = 200;
-    s.stallTimeoutSeconds = 1;
+    s.stallWindowMs = 1000;
     return s;
 }
+
+// Sets environment variables of this process for one scope and restores them.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const wchar_t*, std::wstring>> values) {
+        for (const auto& v : values) {
+            saved.emplace_back(v.first, Read(v.first));
+            SetEnvironmentVariableW(v.first, v.second.c_str());
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& v : saved)
+            SetEnvironmentVariableW(v.first, v.second.first ? v.second.second.c_str() : nullptr);
+    }
+
+private:
+    static std::pair<bool, std::wstring> Read(const wchar_t* name) {
+        wchar_t buffer[1024];
+        const DWORD n = GetEnvironmentVariableW(name, buffer, 1024);
+        return {n > 0 && n < 1024, std::wstring(buffer, n < 1024 ? n : 0)};
+    }
+    std::vector<std::pair<const wchar_t*, std::pair<bool, std::wstring>>> saved;
+};
 
 bool Exists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -62,6 +89,19 @@ protected:
     }
     std::string Flaky(const std::string& suffix, int failures, int size) const {
         return "/flaky/" + id + suffix + "/" + std::to_string(failures) + "/" + std::to_string(size);
+    }
+    // Seconds between the requests the server has seen for <id><suffix>.
+    std::vector<double> Gaps(const std::string& suffix) {
+        const std::wstring out = File(L"times.txt");
+        EXPECT_TRUE(RunTask({Url("/times/" + id + suffix)}, {out}));
+        std::istringstream in(ReadAll(out));
+        std::vector<double> gaps;
+        double previous = 0, t = 0;
+        for (bool first = true; in >> t; first = false) {
+            if (!first) gaps.push_back(t - previous);
+            previous = t;
+        }
+        return gaps;
     }
     std::wstring dir;
     std::string id;
@@ -114,6 +154,104 @@ TEST_F(DownloadTaskTest, OneFailedPairFailsTheTask) {
     }
 }
 
+TEST_F(DownloadTaskTest, FailuresWaitForTheNextCheckCompletionsDoNot) {
+    auto settings = Fast();
+    settings.pollIntervalMs = 1000;
+    // Two 500 answers, then the file: each failure is noticed at a check, so the
+    // attempts keep the checks' spacing (and no 10-s pause follows an engine error).
+    settings.retryPauseMs = 60000;
+    const std::string failing = "/status-then/" + id + "a/2/500/4321";
+    EXPECT_TRUE(RunTask({Url(failing)}, {File(L"a")}, settings));
+    EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"a"), 4321));
+    const auto gaps = Gaps("a");
+    ASSERT_EQ(gaps.size(), 2u);
+    for (double gap : gaps) {
+        EXPECT_GE(gap, 0.75);
+        EXPECT_LT(gap, 30.0);
+    }
+
+    // A completed transfer ends its wait at once: five files well before five checks.
+    settings.pollIntervalMs = 3000;
+    std::vector<std::wstring> urls, paths;
+    for (int i = 0; i < 5; ++i) {
+        urls.push_back(Url("/bytes/" + std::to_string(100 + i)));
+        paths.push_back(File((L"f" + std::to_wstring(i)).c_str()));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(RunTask(urls, paths, settings));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(TestEnv::FileMatchesPattern(paths[i], 100 + i));
+}
+
+TEST_F(DownloadTaskTest, TrickleBelowTheStallBoundIsRetriedAtOnce) {
+    auto settings = Fast();
+    settings.stallWindowMs = 1500;
+    settings.retryPauseMs = 60000;
+    // 5 bytes every 200 ms: 25 bytes/s, each burst well above the client
+    // library's speed limits, yet fewer than 60 bytes in any 1.5 s.
+    const std::string trickle = "/trickle-then/" + id + "t/2/20000?chunk=5&delay=200";
+    EXPECT_TRUE(RunTask({Url(trickle)}, {File(L"t")}, settings));
+    EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"t"), 20000));
+    const auto gaps = Gaps("t");
+    ASSERT_EQ(gaps.size(), 2u);
+    for (double gap : gaps) {
+        EXPECT_GE(gap, 1.3);   // judged over the whole window
+        EXPECT_LT(gap, 30.0);  // and retried without the pause
+    }
+
+    // Every attempt trickles: the file does not stay.
+    const std::wstring file = File(L"u");
+    std::ofstream(TestEnv::Narrow(file)) << "old content";
+    settings.maxAttempts = 2;
+    EXPECT_FALSE(RunTask({Url("/trickle-then/" + id + "u/99/20000?chunk=5&delay=200")}, {file}, settings));
+    EXPECT_FALSE(Exists(file));
+    EXPECT_EQ(FlakyCount("u"), 2);
+
+    // Slow but above the bound (100 bytes every 100 ms for 3 s): it runs on.
+    EXPECT_TRUE(RunTask({Url("/trickle-then/" + id + "v/1/3000?chunk=100&delay=100")}, {File(L"v")}, settings));
+    EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"v"), 3000));
+    EXPECT_EQ(FlakyCount("v"), 1);
+}
+
+TEST_F(DownloadTaskTest, ReachabilityIsCheckedTheWayTheTransferGoes) {
+    // About 1 s of transfer, so that the checks run while it is on its way.
+    const std::string slow = "/bytes/20000?chunk=2000&delay=100";
+    const std::wstring server = L"http://127.0.0.1:" + std::to_wstring(TestEnv::ServerPort());
+    {
+        // The host exists only for the proxy (the test server serves its routes
+        // for any absolute URL): a direct check would fail every attempt.
+        ScopedEnvironment env{{L"http_proxy", server}, {L"no_proxy", L""}};
+        EXPECT_TRUE(RunTask({L"http://only-through-the-proxy.invalid" + TestEnv::Widen(slow)}, {File(L"p")}));
+        EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"p"), 20000));
+    }
+    {
+        // The URL's host is exempt: the check must not ask the (closed) proxy.
+        ScopedEnvironment env{{L"http_proxy", L"http://127.0.0.1:1"}, {L"no_proxy", L"example.org, 127.0.0.1"}};
+        EXPECT_TRUE(RunTask({Url(slow)}, {File(L"d")}));
+        EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"d"), 20000));
+    }
+}
+
+TEST_F(DownloadTaskTest, PathsMeanWhatTheSystemMakesOfThem) {
+    // Relative to the current folder.
+    wchar_t previous[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(dir.c_str()));
+    const bool relative = RunTask({Url("/bytes/50")}, {L"relative.bin"});
+    SetCurrentDirectoryW(previous);
+    EXPECT_TRUE(relative);
+    EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"relative.bin"), 50));
+    // A device is written to as the system does.
+    EXPECT_TRUE(RunTask({Url("/bytes/5000")}, {L"NUL"}));
+    // Deleting a read-only old file is refused, so an error leaves it as it was.
+    const std::wstring readOnly = File(L"read-only");
+    std::ofstream(TestEnv::Narrow(readOnly)) << "old content";
+    ASSERT_TRUE(SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(RunTask({Url("/status/404")}, {readOnly}));
+    SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadAll(readOnly), "old content");
+}
+
 TEST_F(DownloadTaskTest, FailedAttemptsLeaveNoPartialFile) {
     struct Case {
         const char* path;
@@ -121,9 +259,7 @@ TEST_F(DownloadTaskTest, FailedAttemptsLeaveNoPartialFile) {
     };
     const Case broken[] = {
         {"/drop/5000?length=100000", 2},  // the server closes the connection mid-body
-        // The server stops sending: the stall limit ends the attempt, which is
-        // retried. After data, the client library's speed window makes it last
-        // several seconds more than the limit.
+        // The server stops sending: the stall bound ends the attempt, which is retried.
         {"/stall/0?length=100000", 2},
         {"/stall/5000?length=100000", 1},
         {"/status/500", 2},

@@ -19,7 +19,11 @@ Routes (N, K, MS are decimal numbers; bodies follow pattern_byte below):
   /echo                    body = request body (POST) ; header X-Method
   /auth                    body = the Authorization header's value (empty when none)
   /headers                 body = all request header lines
-  /count/ID                body = how many requests /flaky/ID has seen
+  /count/ID                body = how many requests /flaky/ID (or the two routes below) has seen
+  /status-then/ID/K/CODE/N the first K requests for ID answer status CODE; later ones give /bytes/N
+  /trickle-then/ID/K/N?chunk=C&delay=MS  the first K requests for ID send N bytes' length, then C bytes
+                           every MS ms (until the client goes); later ones give /bytes/N at full speed
+  /times/ID                body = arrival times (seconds) of the requests for ID, one per line
   /request-line/...        body = the request line as received (raw bytes, no line end)
   /answer/CODE?n=N&h=H...  status CODE, each h a header line "Name: value", N pattern bytes;
                            Content-Length N unless length=L (announce L) or length=none (no
@@ -59,6 +63,16 @@ def pattern(offset, length):
 
 _flaky = {}
 _flaky_lock = threading.Lock()
+_arrivals = {}
+
+
+def _arrive(key):
+    """Counts a request for key and records its arrival time; returns how many came before."""
+    with _flaky_lock:
+        seen = _flaky.get(key, 0)
+        _flaky[key] = seen + 1
+        _arrivals.setdefault(key, []).append(time.time())
+    return seen
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -185,6 +199,21 @@ class Handler(BaseHTTPRequestHandler):
                 self._hard_close()
             else:
                 self._bytes(int(parts[3]), q)
+        elif head == "status-then" and len(parts) == 5:
+            if _arrive(parts[1]) < int(parts[2]):
+                code = int(parts[3])
+                self._send(code, ("status %d\n" % code).encode())
+            else:
+                self._bytes(int(parts[4]), {})
+        elif head == "trickle-then" and len(parts) == 4:
+            if _arrive(parts[1]) < int(parts[2]):
+                self._bytes(int(parts[3]), q)
+            else:
+                self._bytes(int(parts[3]), {})
+        elif head == "times" and len(parts) == 2:
+            with _flaky_lock:
+                times = list(_arrivals.get(parts[1], []))
+            self._send(200, "".join("%.3f\n" % t for t in times).encode())
         elif head == "count" and len(parts) == 2:
             with _flaky_lock:
                 seen = _flaky.get(parts[1], 0)
