@@ -14,11 +14,16 @@ enum class FileEncoding { Utf8 = 0, Utf16 = 1, Ansi = 2 };
 
 // Replaces text by the decoded contents of the file; text is changed only by a
 // successful decode. Throws FileSystemError (open, size, read; files of 4 GiB - 1
-// bytes and more are refused) or EncodingError. An unknown encoding reads nothing.
+// bytes and more are refused with ERROR_FILE_TOO_LARGE), EncodingError, or
+// std::bad_alloc for a size this process cannot hold. An unknown encoding reads
+// nothing.
 void ReadTxtFileToBuffer(const std::wstring& path, std::wstring& text, FileEncoding encoding);
 
-// Replaces the file by the encoded text. Throws InvalidParameter for an empty
-// text, EncodingError (before the file is touched) or FileSystemError. The UTF-8
+// Replaces the file by the encoded text. The text is written to a new file
+// beside it, which replaces the old one only when every byte is written: a
+// failed or short write (ERROR_HANDLE_DISK_FULL) or a refused replacement
+// leaves the old file as it was. Throws InvalidParameter for an empty text,
+// EncodingError (before the file is touched) or FileSystemError. The UTF-8
 // and ANSI forms end at the text's first NUL; an unknown encoding writes an
 // empty file.
 void WriteTxtFileFromBuffer(const std::wstring& path, const std::wstring& text,

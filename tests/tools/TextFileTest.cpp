@@ -270,12 +270,14 @@ TEST_F(TextFile, RefusedReplacementKeepsTheOldFile) {
 }
 
 TEST_F(TextFile, FolderInPlaceOfTheFileIsRefused) {
-    ASSERT_TRUE(::CreateDirectoryW(path_.c_str(), nullptr));
+    // An earlier run under the same process id may have left it.
+    ASSERT_TRUE(::CreateDirectoryW(path_.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
     ExpectFileSystemError([&] { FT::WriteTxtFileFromBuffer(path_, L"x", FileEncoding::Utf8); }, path_,
                           ERROR_ACCESS_DENIED);
     EXPECT_EQ(::GetFileAttributesW(path_.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_EQ(FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
+    EXPECT_TRUE(::RemoveDirectoryW(path_.c_str()));
 }
 
 namespace {
