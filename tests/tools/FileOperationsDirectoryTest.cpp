@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/common/test_env.h"
 #include "tests/tools/FileOperationsTestDir.h"
@@ -165,6 +168,58 @@ TEST_F(DirectoryTest, FailedMoveRemovesOnlyTheFoldersItMade) {
     EXPECT_EQ(FT::MoveFileCreatingFolders(dir + L"\\missing.txt", dir + L"\\old\\f.txt", 0),
               static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_TRUE(Exists(dir + L"\\old\\keep"));
+}
+
+TEST_F(DirectoryTest, FailedLaterLevelRemovesTheLevelsMadeBeforeIt) {
+    ASSERT_TRUE(FT::CreateDirectories(dir + L"\\old"));
+    WriteFile(dir + L"\\old\\keep");
+    WriteFile(dir + L"\\src.txt");
+    // A component longer than any file system allows cannot be made.
+    const std::wstring dest = dir + L"\\old\\new\\sub\\" + std::wstring(300, L'n') + L"\\f.txt";
+    EXPECT_NE(FT::MoveFileCreatingFolders(dir + L"\\src.txt", dest, 0), 0u);
+    EXPECT_FALSE(Exists(dir + L"\\old\\new"));
+    EXPECT_TRUE(Exists(dir + L"\\old\\keep"));
+    EXPECT_TRUE(Exists(dir + L"\\src.txt"));
+}
+
+// One caller's failed move must not take away what another caller moved into
+// the folders it made: every file ends up either moved or still at its source.
+// The callers race for making the folders anew in every round.
+TEST_F(DirectoryTest, FailedMoveLeavesAConcurrentCallersFiles) {
+    const int rounds = 25, perRound = 16;
+    ASSERT_TRUE(FT::CreateDirectories(dir + L"\\src"));
+    auto source = [&](int r, int i) { return dir + L"\\src\\f" + std::to_wstring(r) + L"-" + std::to_wstring(i); };
+    auto target = [&](int r) { return dir + L"\\dst" + std::to_wstring(r) + L"\\new\\sub\\"; };
+    int failedCalls = 0, moved = 0, lost = 0, misreported = 0;
+    for (int r = 0; r < rounds; ++r) {
+        for (int i = 0; i < perRound; ++i)
+            WriteFile(source(r, i));
+        std::atomic<bool> started{false}, done{false};
+        std::thread failing([&] {
+            started = true;
+            for (int i = 0; !done; ++i) {
+                if (FT::MoveFileCreatingFolders(dir + L"\\missing", target(r) + L"g" + std::to_wstring(i), 0) != 0)
+                    ++failedCalls;
+            }
+        });
+        while (!started)
+            std::this_thread::yield();
+        std::vector<DWORD> codes(perRound);
+        for (int i = 0; i < perRound; ++i)
+            codes[i] = FT::MoveFileCreatingFolders(source(r, i), target(r) + L"f" + std::to_wstring(i), 0);
+        done = true;
+        failing.join();
+        for (int i = 0; i < perRound; ++i) {
+            const bool atSource = Exists(source(r, i));
+            const bool atTarget = Exists(target(r) + L"f" + std::to_wstring(i));
+            moved += atTarget;
+            lost += !atSource && !atTarget;
+            misreported += (codes[i] == 0) != atTarget;
+        }
+    }
+    EXPECT_GT(failedCalls, 0);
+    EXPECT_EQ(lost, 0) << moved << " of " << rounds * perRound << " moved";
+    EXPECT_EQ(misreported, 0);
 }
 
 TEST_F(DirectoryTest, MoveIntoTheWayOfAFileFails) {
