@@ -8,7 +8,6 @@
 
 #include "tools/Handles.h"
 #include "tools/StringTools.h"
-#include "tools/SystemFolders.h"
 #include "tools/WindowsVersion.h"
 
 namespace Tools {
@@ -99,9 +98,23 @@ void RunElevated(const std::wstring& file, const std::wstring& parameters, bool 
 bool RunWithIntegrityLevel(const std::wstring& applicationPath, IntegrityLevel level,
                            const std::wstring& parameters, bool wait, bool hidden,
                            const std::wstring& currentDirectory) {
+    return Detail::RunWithIntegrityLevelOn(VerifyVistaOrLater(), applicationPath, level, parameters,
+                                           wait, hidden, currentDirectory);
+}
+
+bool ExecuteCommand(const std::wstring& command, const std::wstring& parameters, bool wait,
+                    bool hidden) {
+    return Detail::ExecuteCommandOn(VerifyVistaOrLater(), command, parameters, wait, hidden);
+}
+
+namespace Detail {
+
+bool RunWithIntegrityLevelOn(bool vistaOrLater, const std::wstring& applicationPath,
+                             IntegrityLevel level, const std::wstring& parameters, bool wait,
+                             bool hidden, const std::wstring& currentDirectory) {
     std::wstring application = applicationPath;
     Tools::StringTools::Trim(application, L'"');
-    if (!IsVistaOrLater())
+    if (!vistaOrLater)
         return RunProcess(application, parameters, wait, hidden, currentDirectory);
 
     STARTUPINFOW startup = MakeStartupInfo(hidden);
@@ -146,17 +159,16 @@ bool RunWithIntegrityLevel(const std::wstring& applicationPath, IntegrityLevel l
     return true;
 }
 
-bool ExecuteCommand(const std::wstring& command, const std::wstring& parameters, bool wait,
-                    bool hidden) {
-    if (IsVistaOrLater())
-        return RunWithIntegrityLevel(command, IntegrityLevel::Medium, parameters, wait, hidden,
-                                     std::wstring());
-    std::wstring interpreterParameters = L" /c \"" + command + L"\"";
-    if (!parameters.empty())
-        interpreterParameters += L" " + parameters;
-    return RunProcess(GetSystem32Directory() + L"\\cmd.exe", interpreterParameters, wait, hidden,
-                      std::wstring());
+bool ExecuteCommandOn(bool vistaOrLater, const std::wstring& command, const std::wstring& parameters,
+                      bool wait, bool hidden) {
+    // Before Vista too the program itself is started with its parameters: the
+    // command interpreter would run whatever '&' or '|' in them adds, and gives
+    // no answer on whether the program started.
+    return RunWithIntegrityLevelOn(vistaOrLater, command, IntegrityLevel::Medium, parameters, wait,
+                                   hidden, std::wstring());
 }
+
+}  // namespace Detail
 
 }  // namespace SystemTools
 }  // namespace Tools

@@ -21,12 +21,13 @@ bool RunProcess(const std::wstring& applicationPath, const std::wstring& paramet
 void RunElevated(const std::wstring& file, const std::wstring& parameters, bool wait);
 // From Vista on, starts the program with a normal-user token at the given
 // integrity level; before Vista, RunProcess. Surrounding quotation marks of the
-// path are dropped. True when the child was started.
+// path are dropped. True when the child was started. The system is asked with
+// VerifyVistaOrLater, which a compatibility layer does not disguise.
 bool RunWithIntegrityLevel(const std::wstring& applicationPath, IntegrityLevel level,
                            const std::wstring& parameters, bool wait, bool hidden,
                            const std::wstring& currentDirectory);
-// From Vista on, starts command at medium integrity; before Vista, through the
-// command interpreter of the system folder.
+// RunWithIntegrityLevel of command at medium integrity with its parameters, in
+// the caller's folder: the program itself is started, on every system.
 bool ExecuteCommand(const std::wstring& command, const std::wstring& parameters, bool wait,
                     bool hidden);
 
@@ -34,6 +35,13 @@ namespace Detail {
 
 // A quotation mark, the path, a quotation mark, one blank and the parameters.
 std::wstring MakeChildCommandLine(const std::wstring& applicationPath, const std::wstring& parameters);
+
+// The two functions above for a system that is, or is not, Vista or later.
+bool RunWithIntegrityLevelOn(bool vistaOrLater, const std::wstring& applicationPath,
+                             IntegrityLevel level, const std::wstring& parameters, bool wait,
+                             bool hidden, const std::wstring& currentDirectory);
+bool ExecuteCommandOn(bool vistaOrLater, const std::wstring& command, const std::wstring& parameters,
+                      bool wait, bool hidden);
 
 }  // namespace Detail
 

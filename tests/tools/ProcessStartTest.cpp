@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/common/test_env.h"
 #include "tests/tools/ProcessTestSupport.h"
 #include "tools/ProcessStart.h"
+#include "tools/WindowsVersion.h"
 
 namespace ST = Tools::SystemTools;
 using ProcessTest::ChildPath;
@@ -21,22 +26,7 @@ std::wstring FullPath(const std::wstring& path) {
     return full;
 }
 
-// Each test's child reports into a fresh folder of its own.
-class ProcessStart : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir_ = TestEnv::MakeTempDir(L"ProcessStart_" + TestEnv::Widen(test));
-        report_ = dir_ + L"\\report.txt";
-        ASSERT_TRUE(::SetEnvironmentVariableW(L"BRISOMEL_CHILD_OUT", report_.c_str()));
-    }
-    void TearDown() override { ::SetEnvironmentVariableW(L"BRISOMEL_CHILD_OUT", nullptr); }
-
-    bool Reported() const { return ::GetFileAttributesW(report_.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-    std::wstring dir_;
-    std::wstring report_;
-};
+typedef ProcessTest::ChildReportTest ProcessStart;
 
 }  // namespace
 
@@ -106,21 +96,179 @@ TEST_F(ProcessStart, ElevatedStartOfAMissingFileDoesNothing) {
     EXPECT_FALSE(Reported());
 }
 
-// Whatever the platform answers to the SAFER and token calls (here: a handle
-// that later calls refuse), the lowered start reports true exactly when the
-// child ran, and a quoted path is quoted once.
-TEST_F(ProcessStart, LoweredStartReportsWhetherTheChildRan) {
+// Before Vista the lowered start is a plain start of the path without its
+// quotation marks, whatever the level.
+TEST_F(ProcessStart, LoweredStartBeforeVistaIsAPlainStartOfTheUnquotedPath) {
     for (const std::wstring& path : {ChildPath(), L"\"" + ChildPath() + L"\""}) {
+        SCOPED_TRACE(TestEnv::Narrow(path));
         ::DeleteFileW(report_.c_str());
-        bool started = ST::RunWithIntegrityLevel(path, ST::IntegrityLevel::Low, L"0 low", true, true, L"");
+        ASSERT_TRUE(ST::Detail::RunWithIntegrityLevelOn(false, path, static_cast<ST::IntegrityLevel>(7),
+                                                        L"0 low", true, true, dir_));
         ChildReport report;
-        ASSERT_EQ(ProcessTest::ReadReport(report_, report), started) << TestEnv::Narrow(path);
-        if (started) {
-            EXPECT_EQ(report.commandLine, L"\"" + ChildPath() + L"\" 0 low");
+        ASSERT_TRUE(ProcessTest::ReadReport(report_, report));
+        EXPECT_EQ(report.commandLine, L"\"" + ChildPath() + L"\" 0 low");
+        EXPECT_EQ(_wcsicmp(FullPath(report.directory).c_str(), FullPath(dir_).c_str()), 0);
+        EXPECT_EQ(report.startOptions, L"1 0");
+    }
+    EXPECT_FALSE(ST::Detail::RunWithIntegrityLevelOn(false, dir_ + L"\\missing.exe",
+                                                     ST::IntegrityLevel::Low, L"", true, true, L""));
+}
+
+namespace {
+
+// Stands in for a compatibility layer: while it lives, this program's calls of
+// GetVersionExW report Windows XP SP3, as a layer's shim does by replacing the
+// function in the import table; VerifyVersionInfoW is left as it is.
+class XpVersionShim {
+public:
+    XpVersionShim() {
+        BYTE* base = reinterpret_cast<BYTE*>(::GetModuleHandleW(nullptr));
+        const IMAGE_NT_HEADERS* nt =
+            reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (const IMAGE_IMPORT_DESCRIPTOR* d =
+                 reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+             imports.VirtualAddress && d->Name; ++d) {
+            if (_stricmp(reinterpret_cast<const char*>(base + d->Name), "kernel32.dll") != 0)
+                continue;
+            const IMAGE_THUNK_DATA* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(
+                base + (d->OriginalFirstThunk ? d->OriginalFirstThunk : d->FirstThunk));
+            IMAGE_THUNK_DATA* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+            for (; names->u1.AddressOfData; ++names, ++slots) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                    continue;
+                const IMAGE_IMPORT_BY_NAME* name =
+                    reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+                if (std::strcmp(reinterpret_cast<const char*>(name->Name), "GetVersionExW") == 0) {
+                    patched_.push_back({&slots->u1.Function, slots->u1.Function});
+                    Write(&slots->u1.Function, reinterpret_cast<DWORD_PTR>(&ReportXp));
+                }
+            }
         }
     }
-    ::DeleteFileW(report_.c_str());
-    bool started = ST::ExecuteCommand(ChildPath(), L"0 medium", true, true);
+    ~XpVersionShim() {
+        for (const Slot& slot : patched_)
+            Write(slot.address, slot.original);
+    }
+    bool Active() const { return !patched_.empty(); }
+
+private:
+    struct Slot {
+        DWORD_PTR* address;
+        DWORD_PTR original;
+    };
+
+    static void Write(DWORD_PTR* address, DWORD_PTR value) {
+        DWORD protection = 0;
+        ::VirtualProtect(address, sizeof(*address), PAGE_READWRITE, &protection);
+        *address = value;
+        ::VirtualProtect(address, sizeof(*address), protection, &protection);
+    }
+
+    static BOOL WINAPI ReportXp(LPOSVERSIONINFOW info) {
+        const DWORD size = info->dwOSVersionInfoSize;
+        if (size != sizeof(OSVERSIONINFOW) && size != sizeof(OSVERSIONINFOEXW)) {
+            ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return FALSE;
+        }
+        ZeroMemory(info, size);
+        info->dwOSVersionInfoSize = size;
+        info->dwMajorVersion = 5;
+        info->dwMinorVersion = 1;
+        info->dwBuildNumber = 2600;
+        info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+        wcscpy(info->szCSDVersion, L"Service Pack 3");
+        if (size == sizeof(OSVERSIONINFOEXW)) {
+            OSVERSIONINFOEXW* ex = reinterpret_cast<OSVERSIONINFOEXW*>(info);
+            ex->wServicePackMajor = 3;
+            ex->wProductType = VER_NT_WORKSTATION;
+        }
+        return TRUE;
+    }
+
+    std::vector<Slot> patched_;
+};
+
+struct StartOutcome {
+    bool answer;
+    bool ran;
+    std::wstring commandLine;
+    bool operator==(const StartOutcome& o) const {
+        return answer == o.answer && ran == o.ran && commandLine == o.commandLine;
+    }
+};
+
+void PrintTo(const StartOutcome& o, std::ostream* os) {
+    *os << "answer " << o.answer << ", ran " << o.ran << ", " << TestEnv::Narrow(o.commandLine);
+}
+
+}  // namespace
+
+// A layer that disguises the version must not change what the lowered start
+// and the command execution do: with it, as without it, the answer is whether
+// the lowered child ran (here the platform's token cannot start one). Choosing
+// by the disguised version would start the child plainly, with this process's
+// own token.
+TEST_F(ProcessStart, CompatibilityLayerDoesNotChangeTheLoweredStarts) {
+    const std::function<bool()> starts[] = {
+        [] { return ST::RunWithIntegrityLevel(ChildPath(), ST::IntegrityLevel::Low, L"0 low", true, true, L""); },
+        [] { return ST::RunWithIntegrityLevel(L"\"" + ChildPath() + L"\"", ST::IntegrityLevel::High, L"0 high",
+                                              true, true, L""); },
+        [] { return ST::ExecuteCommand(ChildPath(), L"0 medium", true, true); },
+    };
+    auto run = [this](const std::function<bool()>& start) {
+        ::DeleteFileW(report_.c_str());
+        StartOutcome outcome;
+        outcome.answer = start();
+        ChildReport report;
+        outcome.ran = ProcessTest::ReadReport(report_, report);
+        outcome.commandLine = report.commandLine;
+        return outcome;
+    };
+    for (std::size_t i = 0; i < sizeof(starts) / sizeof(starts[0]); ++i) {
+        SCOPED_TRACE(i);
+        const StartOutcome plain = run(starts[i]);
+        EXPECT_EQ(plain.answer, plain.ran);
+        XpVersionShim shim;
+        ASSERT_TRUE(shim.Active());
+        ASSERT_FALSE(ST::IsVistaOrLater());
+        ASSERT_TRUE(ST::VerifyVistaOrLater());
+        EXPECT_TRUE(ST::IsCompatibilityMode());
+        EXPECT_EQ(run(starts[i]), plain);
+    }
+    XpVersionShim shim;
+    EXPECT_EQ(ST::GetOSVersionString(), L"5.1.2600 (Compatibility mode)");
+}
+
+// Before Vista too the command runs as itself: what its parameters hold is
+// handed to it, not to a command interpreter, and a program that cannot be
+// started answers false.
+TEST_F(ProcessStart, ExecuteCommandBeforeVistaStartsTheProgramItself) {
+    // Unquoted, so that an interpreter would run the second command as it stands.
+    const std::wstring marker = dir_ + L"\\marker.txt";
+    ASSERT_EQ(marker.find(L' '), std::wstring::npos);
+    const std::wstring parameters = L"0 a & echo x> " + marker;
+    ASSERT_TRUE(ST::Detail::ExecuteCommandOn(false, ChildPath(), parameters, true, true));
     ChildReport report;
-    EXPECT_EQ(ProcessTest::ReadReport(report_, report), started);
+    ASSERT_TRUE(ProcessTest::ReadReport(report_, report));
+    EXPECT_EQ(report.commandLine, L"\"" + ChildPath() + L"\" " + parameters);
+    EXPECT_EQ(report.startOptions, L"1 0");
+    EXPECT_FALSE(ProcessTest::FileExists(marker));
+
+    // A quoted path with a blank in it.
+    const std::wstring folder = dir_ + L"\\with blank";
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
+    const std::wstring copy = folder + L"\\child copy.exe";
+    ASSERT_TRUE(::CopyFileW(ChildPath().c_str(), copy.c_str(), FALSE));
+    ASSERT_TRUE(::DeleteFileW(report_.c_str()));
+    ASSERT_TRUE(ST::Detail::ExecuteCommandOn(false, L"\"" + copy + L"\"", L"0 quoted", true, false));
+    ASSERT_TRUE(ProcessTest::ReadReport(report_, report));
+    EXPECT_EQ(report.commandLine, L"\"" + copy + L"\" 0 quoted");
+    EXPECT_EQ(report.startOptions.substr(0, 2), L"0 ");
+
+    ASSERT_TRUE(::DeleteFileW(report_.c_str()));
+    EXPECT_FALSE(ST::Detail::ExecuteCommandOn(false, L"\"" + folder + L"\\missing.exe\"", L"0", true, true));
+    EXPECT_FALSE(Reported());
+    ::DeleteFileW(copy.c_str());
+    ::RemoveDirectoryW(folder.c_str());
 }

@@ -2,8 +2,11 @@
 // The child program of the process tests and what it reports.
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
+#include "tests/common/test_env.h"
 #include "tools/SystemFolders.h"
 
 namespace ProcessTest {
@@ -51,5 +54,26 @@ inline bool WaitForReport(const std::wstring& path, ChildReport& report) {
     }
     return false;
 }
+
+inline bool FileExists(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Each test's child reports into a fresh folder of its own.
+class ChildReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ = TestEnv::MakeTempDir(L"ProcessStart_" + TestEnv::Widen(test));
+        report_ = dir_ + L"\\report.txt";
+        ASSERT_TRUE(::SetEnvironmentVariableW(L"BRISOMEL_CHILD_OUT", report_.c_str()));
+    }
+    void TearDown() override { ::SetEnvironmentVariableW(L"BRISOMEL_CHILD_OUT", nullptr); }
+
+    bool Reported() const { return FileExists(report_); }
+
+    std::wstring dir_;
+    std::wstring report_;
+};
 
 }  // namespace ProcessTest
