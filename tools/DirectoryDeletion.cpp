@@ -9,6 +9,95 @@
 namespace Tools {
 namespace FileTools {
 
+namespace {
+
+typedef BOOL(WINAPI* SetFileInformationByHandleFunction)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+
+// Present from Vista on.
+SetFileInformationByHandleFunction FindSetFileInformationByHandle() {
+    const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
+    return kernel ? reinterpret_cast<SetFileInformationByHandleFunction>(reinterpret_cast<void (*)()>(
+                        ::GetProcAddress(kernel, "SetFileInformationByHandle")))
+                  : nullptr;
+}
+
+// Removes a link (junction, symbolic link, mount point) itself, never anything
+// in its target. The handle opened on the link must really be the link: a system
+// that follows the link all the same (Wine, with a link made on the host) hands
+// out the target, and deleting through that handle or by name would remove the
+// target. Then nothing is removed and the answer is false.
+bool RemoveLink(const std::wstring& path) {
+    FileHandle link(::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!link.IsValid())
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(link.Get(), &info))
+        return false;
+    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        ::SetLastError(ERROR_NOT_A_REPARSE_POINT);
+        return false;
+    }
+    static const SetFileInformationByHandleFunction setInformation = FindSetFileInformationByHandle();
+    if (setInformation) {
+        FILE_DISPOSITION_INFO disposition = {TRUE};
+        return setInformation(link.Get(), FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
+    }
+    // Before Vista these remove a link itself, as the system reads the link.
+    return ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? ::RemoveDirectoryW(path.c_str())
+                                                                : ::DeleteFileW(path.c_str())) != FALSE;
+}
+
+// Trailing separators removed down to the root, a long prefix kept.
+std::wstring WithoutTrailingSeparators(const std::wstring& path) {
+    const std::wstring ordinary = RemoveLongPathPrefix(path);
+    const std::wstring::size_type rootLength = path.size() - ordinary.size() + GetRootName(ordinary).size();
+    std::wstring out(path);
+    while (out.size() > rootLength && Detail::IsSlash(out.back()))
+        out.pop_back();
+    return out;
+}
+
+bool IsDriveLetter(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
+
+// The text, without trailing separators and without a "\\?\" or "\\.\" prefix,
+// is a drive letter and colon, or a UNC server or share, or nothing at all.
+bool IsRootText(const std::wstring& path) {
+    std::wstring text(path);
+    while (!text.empty() && Detail::IsSlash(text.back()))
+        text.pop_back();
+    if (HasLongUncPrefix(text))
+        text = RemoveLongPathPrefix(text);
+    else if (HasLongPathPrefix(text) || StringTools::StartsWith(text, L"\\\\.\\"))
+        text.erase(0, Detail::LongPathPrefix.size());
+    if (text.empty())
+        return true;
+    if (text.size() == 2 && IsDriveLetter(text[0]) && text[1] == L':')
+        return true;
+    if (text.size() > 2 && Detail::IsSlash(text[0]) && Detail::IsSlash(text[1])) {
+        const std::wstring::size_type afterServer = text.find_first_of(L"\\/", 2);
+        return afterServer == std::wstring::npos || text.find_first_of(L"\\/", afterServer + 1) == std::wstring::npos;
+    }
+    return false;
+}
+
+// A drive letter and colon and nothing else ('Q:' is the drive's current
+// folder), a root ('Q:\', '\', a UNC share), or a text that the system
+// resolves to a root ('Q:\a\..', 'Q:\ .'): the shell would delete all on it.
+bool NamesRoot(const std::wstring& path) {
+    if (path.empty())
+        return false;
+    if (IsRootText(path))
+        return true;
+    std::wstring full = RemoveLongPathPrefix(path);
+    return Detail::MakeFullPath(full) && IsRootText(full);
+}
+
+}  // namespace
+
 namespace Detail {
 
 bool DeleteFoundEntry(const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
@@ -20,7 +109,7 @@ bool DeleteFoundEntry(const std::wstring& folder, const WIN32_FIND_DATAW& entry)
         return true;
     // A folder link goes by itself: walking into it would delete its target's content.
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return ::RemoveDirectoryW(full.c_str()) != FALSE;
+        return RemoveLink(full);
     return DeleteDirectoryTree(full);
 }
 
@@ -29,6 +118,11 @@ bool DeleteFoundEntry(const std::wstring& folder, const WIN32_FIND_DATAW& entry)
 bool DeleteDirectoryTree(const std::wstring& folder) {
     if (folder.empty())
         return false;
+    // A folder that is itself a link is removed as a link, never entered.
+    const std::wstring self = WithoutTrailingSeparators(folder);
+    const DWORD attributes = ::GetFileAttributesW(self.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return RemoveLink(self);
     WIN32_FIND_DATAW entry;
     FindHandle search(::FindFirstFileW((folder + L"\\*.*").c_str(), &entry));
     if (!search.IsValid())
@@ -45,18 +139,17 @@ bool DeleteDirectoryTree(const std::wstring& folder) {
 }
 
 bool DeleteDirectory(const std::wstring& folder) {
-    std::wstring full = GetFullLongPath(folder);
+    const std::wstring full = GetFullLongPath(folder);
     if (full.empty())
         return false;
     // The full form keeps a trailing backslash, and the long form takes the
     // doubled one of the search pattern literally.
-    while (full.size() > GetRootName(RemoveLongPathPrefix(full)).size() + Detail::LongPathPrefix.size() &&
-           full.back() == L'\\')
-        full.pop_back();
-    return DeleteDirectoryTree(full);
+    return DeleteDirectoryTree(WithoutTrailingSeparators(full));
 }
 
 int ShellDelete(const std::wstring& path) {
+    if (NamesRoot(path))
+        return ERROR_ACCESS_DENIED;
     std::wstring list(path);
     StringTools::TrimRight(list, L'/');
     StringTools::TrimRight(list, L'\\');

@@ -10,15 +10,18 @@ namespace FileTools {
 // Deletes the folder's entries depth-first, then the folder. Stops with false at
 // the first entry that cannot be deleted (a read-only file, for instance); what
 // was deleted before stays deleted. A link to a folder (junction, symbolic link,
-// mount point) is removed as a link; nothing in its target is touched. The path
-// is handed to the system as given.
+// mount point), the folder itself or an entry, is removed as a link and never
+// entered; nothing in its target is touched. Where the system opens the target
+// in place of the link, the link stays and the answer is false. The path is
+// handed to the system as given.
 bool DeleteDirectoryTree(const std::wstring& folder);
 // DeleteDirectoryTree on the full long form of the folder; false when the path
 // cannot be resolved.
 bool DeleteDirectory(const std::wstring& folder);
 // Deletes the file or folder tree through the shell, silently and without the
 // recycle bin; trailing separators are ignored. Answers the shell's result,
-// 0 on success.
+// 0 on success. A drive letter and colon alone, a root, or a path that resolves
+// to a root is refused with ERROR_ACCESS_DENIED and nothing is deleted.
 int ShellDelete(const std::wstring& path);
 
 namespace Detail {

@@ -120,22 +120,80 @@ TEST_F(DirectoryTest, ReadOnlyFileStopsTheDelete) {
     EXPECT_TRUE(FT::DeleteDirectory(root));
 }
 
-TEST_F(DirectoryTest, FolderLinkIsRemovedWithoutItsTarget) {
-    const std::wstring target = dir + L"\\target";
-    const std::wstring root = dir + L"\\withlink";
-    ASSERT_TRUE(FT::CreateDirectories(target));
-    ASSERT_TRUE(FT::CreateDirectories(root));
-    WriteFile(target + L"\\keep");
-    // Wine answers success here without making a link.
-    const bool made = ::CreateSymbolicLinkW((root + L"\\link").c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
-    const DWORD linkAttributes = Attributes(root + L"\\link");
-    if (!made || linkAttributes == INVALID_FILE_ATTRIBUTES || !(linkAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        FT::DeleteDirectory(root);
-        GTEST_SKIP() << "no folder links here";
+// A folder link: the system's own where it makes one (Wine answers success and
+// makes nothing), else a symbolic link made on the Linux side, which Wine reads
+// as a folder with the reparse-point attribute. A link made on the Linux side is
+// removed there again, as a link.
+class FolderLink {
+public:
+    FolderLink(const std::wstring& link, const std::wstring& target) : path_(link) {
+        if (::CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) && IsLink())
+            return;
+        const std::string unixLink = UnixPathOf(link), unixTarget = UnixPathOf(target);
+        if (unixLink.empty() || unixTarget.empty())
+            return;
+        if (StartUnixCommand(L"/bin/ln -s \"" + TestEnv::Widen(unixTarget) + L"\" \"" + TestEnv::Widen(unixLink) + L"\"")) {
+            unixLink_ = unixLink;
+            WaitUntil([this] { return IsLink(); });
+        }
     }
-    EXPECT_TRUE(FT::DeleteDirectory(root));
-    EXPECT_FALSE(Exists(root));
-    EXPECT_TRUE(Exists(target + L"\\keep"));
+    ~FolderLink() {
+        if (!unixLink_.empty() && StartUnixCommand(L"/bin/rm -f \"" + TestEnv::Widen(unixLink_) + L"\""))
+            WaitUntil([this] { return Attributes(path_) == INVALID_FILE_ATTRIBUTES; });
+    }
+    bool IsLink() const {
+        const DWORD a = Attributes(path_);
+        return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) && (a & FILE_ATTRIBUTE_REPARSE_POINT);
+    }
+
+private:
+    std::wstring path_;
+    std::string unixLink_;
+};
+
+// A folder that is itself a link is removed as a link or, where the system
+// hands out its target in place of the link, kept with a false answer; its
+// target and everything in it stay either way, an empty target too.
+TEST_F(DirectoryTest, FolderThatIsALinkIsNeverEntered) {
+    const std::wstring full = dir + L"\\full", empty = dir + L"\\empty";
+    ASSERT_TRUE(FT::CreateDirectories(full + L"\\sub"));
+    ASSERT_TRUE(FT::CreateDirectories(empty));
+    WriteFile(full + L"\\keep");
+    WriteFile(full + L"\\sub\\inner");
+    struct Case {
+        const wchar_t* name;
+        const std::wstring* target;
+        bool (*remove)(const std::wstring&);
+    } const cases[] = {{L"tree-full", &full, &FT::DeleteDirectoryTree},
+                       {L"tree-empty", &empty, &FT::DeleteDirectoryTree},
+                       {L"long-full", &full, &FT::DeleteDirectory},
+                       {L"long-empty", &empty, &FT::DeleteDirectory}};
+    for (const Case& c : cases) {
+        const std::wstring linkPath = dir + L"\\" + c.name;
+        FolderLink link(linkPath, *c.target);
+        if (!link.IsLink())
+            GTEST_SKIP() << "no folder links here (" << TestEnv::Narrow(c.name) << ")";
+        const bool removed = c.remove(linkPath);
+        EXPECT_EQ(removed, !Exists(linkPath)) << TestEnv::Narrow(c.name);
+        EXPECT_TRUE(Exists(full + L"\\keep")) << TestEnv::Narrow(c.name);
+        EXPECT_TRUE(Exists(full + L"\\sub\\inner")) << TestEnv::Narrow(c.name);
+        EXPECT_TRUE(IsDir(empty)) << TestEnv::Narrow(c.name);
+    }
+}
+
+TEST_F(DirectoryTest, LinksInATreeAreNeverEntered) {
+    const std::wstring full = dir + L"\\full", empty = dir + L"\\empty", root = dir + L"\\tree";
+    ASSERT_TRUE(FT::CreateDirectories(full));
+    ASSERT_TRUE(FT::CreateDirectories(empty));
+    ASSERT_TRUE(FT::CreateDirectories(root + L"\\plain"));
+    WriteFile(full + L"\\keep");
+    FolderLink toFull(root + L"\\link-full", full), toEmpty(root + L"\\link-empty", empty);
+    if (!toFull.IsLink() || !toEmpty.IsLink())
+        GTEST_SKIP() << "no folder links here";
+    const bool removed = FT::DeleteDirectory(root);
+    EXPECT_EQ(removed, !Exists(root));
+    EXPECT_TRUE(Exists(full + L"\\keep"));
+    EXPECT_TRUE(IsDir(empty));
 }
 
 TEST_F(DirectoryTest, ShellDeleteRemovesTrees) {

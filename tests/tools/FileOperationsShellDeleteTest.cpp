@@ -1,0 +1,144 @@
+// The shell delete refuses roots. Shown on a scratch drive: a folder of the test
+// that Wine's mount manager presents as a drive of its own, so that a root that
+// got through would cost only the test's own files.
+#include <windows.h>
+#include <winioctl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/common/test_env.h"
+#include "tests/tools/FileOperationsTestDir.h"
+#include "tools/DirectoryDeletion.h"
+
+namespace FT = Tools::FileTools;
+
+namespace {
+
+// Wine's request to its mount manager that maps a drive letter to a Unix folder
+// with a given drive type; an empty folder removes the letter again.
+const DWORD kDefineUnixDrive = CTL_CODE(0x6D /* 'm' */, 32, METHOD_BUFFERED, FILE_READ_ACCESS | FILE_WRITE_ACCESS);
+struct UnixDriveRequest {
+    ULONG size;
+    ULONG type;
+    ULONG fsType;
+    DWORD serial;
+    ULONGLONG unixDevice;
+    WCHAR letter;
+    USHORT mountPointOffset;
+    USHORT deviceOffset;
+    USHORT labelOffset;
+};
+
+bool DefineUnixDrive(wchar_t letter, UINT type, const std::string& unixFolder) {
+    HANDLE manager = ::CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (manager == INVALID_HANDLE_VALUE)
+        return false;
+    std::vector<char> request(sizeof(UnixDriveRequest) + unixFolder.size() + 1, 0);
+    UnixDriveRequest* drive = reinterpret_cast<UnixDriveRequest*>(request.data());
+    drive->size = static_cast<ULONG>(request.size());
+    drive->type = type;
+    drive->letter = static_cast<WCHAR>(letter | 0x20);
+    if (!unixFolder.empty()) {
+        drive->mountPointOffset = sizeof(UnixDriveRequest);
+        std::memcpy(request.data() + sizeof(UnixDriveRequest), unixFolder.c_str(), unixFolder.size() + 1);
+    }
+    DWORD returned = 0;
+    const BOOL ok = ::DeviceIoControl(manager, kDefineUnixDrive, request.data(), drive->size, nullptr, 0,
+                                      &returned, nullptr);
+    ::CloseHandle(manager);
+    return ok != FALSE;
+}
+
+bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void MakeFile(const std::wstring& path) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << TestEnv::Narrow(path);
+    ::CloseHandle(h);
+}
+
+// A fresh folder of the test (folder_), seen as the root of a fixed drive
+// (letter_). Skipped where no such drive can be made.
+class ShellDeleteOnAScratchDrive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = MakeFileTestDir(TestEnv::Widen(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        const std::string unixFolder = UnixPathOf(folder_);
+        if (unixFolder.empty())
+            GTEST_SKIP() << "the test folder is not on Wine's Unix root drive";
+        const DWORD used = ::GetLogicalDrives();
+        for (wchar_t letter = L'Y'; letter >= L'M' && !letter_; --letter) {
+            if (used & (1u << (letter - L'A')))
+                continue;
+            if (DefineUnixDrive(letter, DRIVE_FIXED, unixFolder))
+                letter_ = letter;
+        }
+        if (!letter_)
+            GTEST_SKIP() << "no scratch drive can be defined here";
+        drive_ = std::wstring(1, letter_) + L":";
+        // The drive must show the test's folder and nothing else.
+        ASSERT_NO_FATAL_FAILURE(MakeFile(folder_ + L"\\marker"));
+        ASSERT_TRUE(Exists(drive_ + L"\\marker"));
+    }
+    void TearDown() override {
+        if (letter_)
+            DefineUnixDrive(letter_, DRIVE_NO_ROOT_DIR, std::string());
+    }
+
+    std::wstring folder_;
+    std::wstring drive_;
+    wchar_t letter_ = 0;
+};
+
+TEST_F(ShellDeleteOnAScratchDrive, RootsAreRefusedAndNothingIsDeleted) {
+    ASSERT_TRUE(::CreateDirectoryW((folder_ + L"\\sub").c_str(), nullptr));
+    MakeFile(folder_ + L"\\sub\\inner");
+    const std::wstring& d = drive_;
+    std::wstring lower = d;
+    lower[0] = static_cast<wchar_t>(lower[0] | 0x20);
+    const std::wstring roots[] = {d + L"\\",          d,                  d + L"/",           d + L"\\\\",
+                                  d + L"/\\",         lower + L"\\",      L"\\\\?\\" + d + L"\\", L"\\\\?\\" + d,
+                                  L"\\\\.\\" + d,     d + L"\\.",         d + L"\\sub\\..",   d + L"\\ .",
+                                  d + L"\\sub\\..\\"};
+    for (const std::wstring& root : roots) {
+        EXPECT_EQ(FT::ShellDelete(root), ERROR_ACCESS_DENIED) << TestEnv::Narrow(root);
+        ASSERT_TRUE(Exists(folder_ + L"\\marker")) << TestEnv::Narrow(root);
+        ASSERT_TRUE(Exists(folder_ + L"\\sub\\inner")) << TestEnv::Narrow(root);
+    }
+
+    // The root of the current drive, and the drive's current folder, on the scratch drive.
+    wchar_t old[MAX_PATH];
+    ASSERT_NE(::GetCurrentDirectoryW(MAX_PATH, old), 0u);
+    ASSERT_TRUE(::SetCurrentDirectoryW((d + L"\\sub").c_str()));
+    const int backslash = FT::ShellDelete(L"\\");
+    const int slash = FT::ShellDelete(L"/");
+    const int parent = FT::ShellDelete(L"..");
+    const int current = FT::ShellDelete(d);
+    ::SetCurrentDirectoryW(old);
+    EXPECT_EQ(backslash, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(slash, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(parent, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(current, ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(Exists(folder_ + L"\\marker"));
+    EXPECT_TRUE(Exists(folder_ + L"\\sub\\inner"));
+
+    // Below the root the shell deletes as before.
+    EXPECT_EQ(FT::ShellDelete(d + L"\\sub\\"), 0);
+    EXPECT_FALSE(Exists(folder_ + L"\\sub"));
+    EXPECT_TRUE(Exists(folder_ + L"\\marker"));
+}
+
+// Server and share roots are refused before the shell is asked.
+TEST(ShellDeleteRoots, UncServerAndShareAreRefused) {
+    const wchar_t* const roots[] = {L"\\\\nosuchserver.invalid", L"\\\\nosuchserver.invalid\\share\\",
+                                    L"\\\\?\\UNC\\nosuchserver.invalid\\share", L"//nosuchserver.invalid/share"};
+    for (const wchar_t* root : roots)
+        EXPECT_EQ(FT::ShellDelete(root), ERROR_ACCESS_DENIED) << TestEnv::Narrow(root);
+}
+
+}  // namespace
