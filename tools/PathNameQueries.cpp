@@ -5,7 +5,6 @@
 #include "tools/FileToolsError.h"
 #include "tools/FileToolsErrorInfo.h"
 #include "tools/PathSyntax.h"
-#include "tools/StringTools.h"
 
 namespace Tools {
 namespace FileTools {
@@ -32,6 +31,35 @@ DWORD QueryPathName(PathNameQuery query, const std::wstring& path, std::wstring&
 
 }  // namespace
 
+namespace Detail {
+
+bool TryConvertPathToAnsi(const std::wstring& path, std::string& out) {
+    if (path.empty()) {
+        out.clear();
+        return true;
+    }
+    const UINT codePage = ::GetACP();
+    // The UTF code pages take neither flag nor the used-default output; they
+    // represent every valid text exactly.
+    const bool utf = codePage == CP_UTF8 || codePage == CP_UTF7;
+    const DWORD flags = codePage == CP_UTF8 ? WC_ERR_INVALID_CHARS : utf ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* const usedDefaultOut = utf ? nullptr : &usedDefault;
+    const int length = static_cast<int>(path.size());
+    const int size = ::WideCharToMultiByte(codePage, flags, path.data(), length, nullptr, 0, nullptr, usedDefaultOut);
+    if (size <= 0 || usedDefault)
+        return false;
+    std::string narrow(static_cast<std::size_t>(size), '\0');
+    if (::WideCharToMultiByte(codePage, flags, path.data(), length, &narrow[0], size, nullptr, usedDefaultOut) !=
+            size ||
+        usedDefault)
+        return false;
+    out.swap(narrow);
+    return true;
+}
+
+}  // namespace Detail
+
 DWORD QueryLongPathName(const std::wstring& path, std::wstring& out) {
     return QueryPathName(&::GetLongPathNameW, path, out);
 }
@@ -56,7 +84,7 @@ std::string ConvertUnicodePathToNarrowCString(const std::wstring& path) {
         BOOST_THROW_EXCEPTION(e);
     }
     std::string narrow;
-    if (!StringTools::TryConvertToAnsi(shortPath, narrow)) {
+    if (!Detail::TryConvertPathToAnsi(shortPath, narrow)) {
         EncodingError e;
         BOOST_THROW_EXCEPTION(e);
     }

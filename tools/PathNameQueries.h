@@ -16,8 +16,17 @@ DWORD QueryShortPathName(const std::wstring& path, std::wstring& out);
 std::wstring GetShortPath(const std::wstring& path);
 // The short form in the ANSI code page, so that it names the same file where the
 // volume has short names. Throws FileSystemError when the short form cannot be
-// had, EncodingError when the conversion fails.
+// had, EncodingError when the code page cannot represent it exactly.
 std::string ConvertUnicodePathToNarrowCString(const std::wstring& path);
+
+namespace Detail {
+
+// The path in the ANSI code page; false when a character has no exact
+// counterpart there. A best-fit stand-in would name another file: U+FF0F
+// becomes '/', U+FF0E U+FF0E '..'.
+bool TryConvertPathToAnsi(const std::wstring& path, std::string& out);
+
+}  // namespace Detail
 
 }  // namespace FileTools
 }  // namespace Tools

@@ -125,6 +125,55 @@ TEST_F(QueryTest, NarrowPath) {
     }
 }
 
+std::wstring FromAnsi(const std::string& text) {
+    if (text.empty())
+        return std::wstring();
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &out[0], n);
+    return out;
+}
+
+// A narrow path either reads back as the same text or is not given at all: a
+// best-fit stand-in would add separators, colons or a parent folder.
+TEST(NarrowPathConversion, OnlyExactFormsAreAnswered) {
+    struct Case {
+        std::wstring in;
+        bool lossyUnder1252;
+    } const cases[] = {{L"C:\\dir\\a\xFF0F" L"b", true}, {L"C:\\a\x2215" L"b", true},
+                       {L"C:\\a\xFF3C" L"b", true},         {L"C:\\dir\\\xFF0E\xFF0E\\x", true},
+                       {L"C:\\a\xFF1A" L"b", true},         {L"C:\\caf\x00E9.txt", false},
+                       {L"C:\\plain\\x.txt", false},       {L"", false}};
+    for (const Case& c : cases) {
+        std::string out = "unchanged";
+        const bool converted = FT::Detail::TryConvertPathToAnsi(c.in, out);
+        if (converted) {
+            EXPECT_EQ(FromAnsi(out), c.in) << TestEnv::Narrow(c.in);
+        } else {
+            EXPECT_EQ(out, "unchanged");
+        }
+        if (::GetACP() == 1252)
+            EXPECT_EQ(converted, !c.lossyUnder1252) << TestEnv::Narrow(c.in);
+    }
+}
+
+// Where the volume has short names they carry no such character: the narrow
+// form of a file named with a fullwidth solidus still names that file.
+TEST_F(QueryTest, NarrowPathOfANameOutsideTheCodePage) {
+    const std::wstring file = dir + L"\\a\xFF0F" L"b.txt";
+    WriteBytes(file, 7);
+    std::string narrow;
+    try {
+        narrow = FT::ConvertUnicodePathToNarrowCString(file);
+    } catch (const FT::EncodingError&) {
+        return;  // no short name that the code page can represent: refused, as it must be
+    }
+    EXPECT_EQ(narrow.find('/'), std::string::npos) << narrow;
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(::GetFileAttributesExA(narrow.c_str(), GetFileExInfoStandard, &data)) << narrow;
+    EXPECT_EQ(data.nFileSizeLow, 7u);
+}
+
 TEST_F(QueryTest, DevicePaths) {
     // Z: is where the test folder lives under Wine; C: on Windows.
     const std::wstring drive = dir.substr(0, 2);
