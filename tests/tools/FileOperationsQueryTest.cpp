@@ -152,8 +152,9 @@ TEST(NarrowPathConversion, OnlyExactFormsAreAnswered) {
         } else {
             EXPECT_EQ(out, "unchanged");
         }
-        if (::GetACP() == 1252)
+        if (::GetACP() == 1252) {
             EXPECT_EQ(converted, !c.lossyUnder1252) << TestEnv::Narrow(c.in);
+        }
     }
 }
 
