@@ -25,9 +25,10 @@ std::wstring MakeUniqueFileName(const std::wstring& directory, const std::wstrin
         std::swprintf(digits, sizeof(digits) / sizeof(digits[0]), L"%X%X", seconds,
                       static_cast<unsigned>(counter));
         std::wstring candidate = folder + L"\\" + prefix + digits;
-        // A name cut to fit would no longer change with the counter.
+        // A name cut to fit would no longer change with the counter. A counter
+        // with more digits may not fit where one after the wrap does.
         if (candidate.size() > maxLength)
-            return std::wstring();
+            continue;
         if (!Tools::FileTools::PathExists(candidate))
             return candidate;
     }

@@ -8,8 +8,8 @@ namespace SystemTools {
 
 // directory (trailing separators dropped), a backslash, prefix, then the UTC
 // seconds and a millisecond counter in upper-case hex; the counter goes up
-// while the name is taken. Empty when the name would not fit in 259
-// characters or every counter value is taken.
+// while the name is taken; a name longer than 259 characters is passed over.
+// Empty when every counter value gives a name that is taken or does not fit.
 std::wstring MakeUniqueFileName(const std::wstring& directory, const std::wstring& prefix);
 
 namespace Detail {

@@ -1,5 +1,5 @@
 brisomel_test(tools_file_name_test
-  SOURCES FileNameCheckTest.cpp FileNameFixingTest.cpp FileNamePathFixingTest.cpp
+  SOURCES FileNameCheckTest.cpp FileNameFixingTest.cpp FileNamePathFixingTest.cpp FileNameUniqueTest.cpp
   LIBS tools)
 brisomel_test(tools_file_operations_test
   SOURCES FileOperationsDirectoryTest.cpp FileOperationsCopyTest.cpp FileOperationsQueryTest.cpp
