@@ -63,16 +63,19 @@ bool IsDriveLetter(wchar_t c) {
     return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
 }
 
-// The text, without trailing separators and without a "\\?\" or "\\.\" prefix,
-// is a drive letter and colon, or a UNC server or share, or nothing at all.
+// The text, without trailing separators, is a drive letter and colon, a UNC
+// server or share, or nothing at all; or, after a "\\?\" or "\\.\" prefix, a
+// single component (a drive, a volume such as "Volume{...}").
 bool IsRootText(const std::wstring& path) {
     std::wstring text(path);
     while (!text.empty() && Detail::IsSlash(text.back()))
         text.pop_back();
-    if (HasLongUncPrefix(text))
+    if (HasLongUncPrefix(text)) {
         text = RemoveLongPathPrefix(text);
-    else if (HasLongPathPrefix(text) || StringTools::StartsWith(text, L"\\\\.\\"))
+    } else if (HasLongPathPrefix(text) || StringTools::StartsWith(text, L"\\\\.\\")) {
         text.erase(0, Detail::LongPathPrefix.size());
+        return text.find_first_of(L"\\/") == std::wstring::npos;
+    }
     if (text.empty())
         return true;
     if (text.size() == 2 && IsDriveLetter(text[0]) && text[1] == L':')
@@ -121,7 +124,8 @@ bool DeleteDirectoryTree(const std::wstring& folder) {
     // A folder that is itself a link is removed as a link, never entered.
     const std::wstring self = WithoutTrailingSeparators(folder);
     const DWORD attributes = ::GetFileAttributesW(self.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    const DWORD folderLink = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & folderLink) == folderLink)
         return RemoveLink(self);
     WIN32_FIND_DATAW entry;
     FindHandle search(::FindFirstFileW((folder + L"\\*.*").c_str(), &entry));

@@ -133,10 +133,12 @@ TEST_F(ShellDeleteOnAScratchDrive, RootsAreRefusedAndNothingIsDeleted) {
     EXPECT_TRUE(Exists(folder_ + L"\\marker"));
 }
 
-// Server and share roots are refused before the shell is asked.
-TEST(ShellDeleteRoots, UncServerAndShareAreRefused) {
+// Server, share and volume roots are refused before the shell is asked; none
+// of these exists.
+TEST(ShellDeleteRoots, ServerShareAndVolumeRootsAreRefused) {
     const wchar_t* const roots[] = {L"\\\\nosuchserver.invalid", L"\\\\nosuchserver.invalid\\share\\",
-                                    L"\\\\?\\UNC\\nosuchserver.invalid\\share", L"//nosuchserver.invalid/share"};
+                                    L"\\\\?\\UNC\\nosuchserver.invalid\\share", L"//nosuchserver.invalid/share",
+                                    L"\\\\?\\Volume{00000000-0000-0000-0000-000000000000}\\"};
     for (const wchar_t* root : roots)
         EXPECT_EQ(FT::ShellDelete(root), ERROR_ACCESS_DENIED) << TestEnv::Narrow(root);
 }
