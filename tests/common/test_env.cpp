@@ -36,19 +36,18 @@ std::wstring StateDir() {
 }
 
 std::wstring MakeTempDir(const std::wstring& name) {
-    std::wstring dir = StateDir() + L"\\" + name + L"-" + std::to_wstring(GetCurrentProcessId());
-    CreateDirectoryW(dir.c_str(), nullptr);
-    // Empty it: earlier runs may have left files.
-    WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                DeleteFileW((dir + L"\\" + fd.cFileName).c_str());
-        } while (FindNextFileW(h, &fd));
-        FindClose(h);
+    // A name no earlier folder had: Wine reuses process ids, most of all in a
+    // prefix with few programs, and a folder left by an earlier run (with
+    // subfolders or links in it) is not the fresh folder a test expects.
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    unsigned long long stamp = (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    for (;; ++stamp) {
+        const std::wstring dir =
+            StateDir() + L"\\" + name + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(stamp);
+        if (CreateDirectoryW(dir.c_str(), nullptr)) return dir;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return dir;
     }
-    return dir;
 }
 
 int ServerPort() {
