@@ -2,7 +2,9 @@
 // test server: throughput and CPU time of one large pooled download, of the
 // same through a loner service, of a plain blocking libcurl transfer and of
 // the curl command-line tool; the aggregate throughput of parallel pooled
-// downloads; and the CPU that an idle pump uses.
+// downloads; server-connection requests that collect 4, 8 and 16 MiB bodies
+// in memory, next to pooled GETs of the same bodies; and the CPU that an idle
+// pump uses.
 //
 //   HftpBench.exe <server port> [curl.exe path] [MiB]
 #include <windows.h>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "hftp/IServerConnection.h"
 #include "hftp/ServiceFactory.h"
 #include "hftp/detail/PooledService.h"
 #include "hftp/detail/ServicesManager.h"
@@ -158,6 +161,26 @@ Figures CurlTool(const std::string& curlExe, const std::string& url, unsigned lo
     return f;
 }
 
+// One request through a server connection, timed to its answer.
+Figures ServerConnectionRequest(const std::string& url) {
+    Factory factory;
+    std::shared_ptr<hftp::IServerConnection> connection = factory.CreateServerConnection();
+    HANDLE answered = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    Figures f;
+    const Clock::time_point start = Clock::now();
+    connection->Request(1, url, "", [&f, answered](int, int state, const std::string& text) {
+        f.ok = state == hftp::Completed;
+        f.bytes = text.size();
+        SetEvent(answered);
+    });
+    WaitForSingleObject(answered, INFINITE);
+    f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    f.cpu = -1;
+    CloseHandle(answered);
+    TearDownEngine();
+    return f;
+}
+
 void IdlePump(double seconds) {
     auto measure = [seconds] {
         const double cpu = ProcessCpuSeconds(GetCurrentProcess());
@@ -214,6 +237,15 @@ int main(int argc, char** argv) {
     const Figures many = EngineDownloads(part, parallel, false);
     Print(("16 parallel pooled downloads of " + std::to_string(mib / parallel) + " MiB").c_str(),
           many);
+    bool answersOk = true;
+    for (int bodyMiB : {4, 8, 16}) {
+        const std::string bodyUrl = base + "/bytes/" + std::to_string(bodyMiB << 20);
+        const Figures answer = ServerConnectionRequest(bodyUrl);
+        Print(("server connection, " + std::to_string(bodyMiB) + " MiB body in memory").c_str(), answer);
+        Print(("pooled GET of the same " + std::to_string(bodyMiB) + " MiB").c_str(),
+              EngineDownloads(bodyUrl, 1, false));
+        answersOk = answersOk && answer.ok;
+    }
     IdlePump(5.0);
-    return pooled.ok && loner.ok && plain.ok && many.ok ? 0 : 1;
+    return pooled.ok && loner.ok && plain.ok && many.ok && answersOk ? 0 : 1;
 }

@@ -4,9 +4,14 @@
 // - 20 files of 1 KiB through HTTPDownloadInSilent, and the same 20 through
 //   the engine directly (one pooled transfer after the other);
 // - one large file through HTTPDownloadInSilent: MB/s and the peak working set,
-//   next to that of a small file, to show that memory does not grow with size.
+//   next to that of a small file, to show that memory does not grow with size;
+// - 256 MiB through HTTPDownloadInSilent against a plain libcurl easy transfer
+//   into a file with the same 4096-byte receive buffer and the same server,
+//   alternating, with the ratio of their times.
 #include <windows.h>
 #include <psapi.h>
+
+#include <curl/curl.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -71,6 +76,30 @@ private:
     bool ended = false;
     bool ok = false;
 };
+
+size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
+    DWORD written = 0;
+    const DWORD n = static_cast<DWORD>(size * count);
+    return WriteFile(static_cast<HANDLE>(file), data, n, &written, nullptr) && written == n ? n : 0;
+}
+
+// What the silent export does at the least: one easy transfer with the
+// engine's receive buffer, each block appended to the file.
+bool PlainEasyTransfer(const std::string& url, const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 4096L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteToFile);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, file);
+    const bool ok = curl_easy_perform(easy) == CURLE_OK;
+    curl_easy_cleanup(easy);
+    CloseHandle(file);
+    return ok;
+}
+
+std::string Narrow(const std::wstring& s) { return std::string(s.begin(), s.end()); }
 
 }  // namespace
 
@@ -148,6 +177,32 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%4lld MiB    engine directly        %.2f s  %.1f MB/s  (%s)\n", size >> 20, seconds,
                     size / seconds / 1e6, ok ? "ok" : "FAILED");
         DeleteFileW(path.c_str());
+    }
+    {
+        // The export against the plain transfer, in turns, so that both meet
+        // the same state of the machine.
+        const long long size = 256ll << 20;
+        const std::wstring url = base + L"/bytes/" + std::to_wstring(size);
+        const std::wstring path = dir + L"\\large.bin";
+        double exportSeconds = 0, plainSeconds = 0;
+        bool ok = true;
+        const int rounds = 2;
+        for (int round = 0; round < rounds; ++round) {
+            start = std::chrono::steady_clock::now();
+            ok = PlainEasyTransfer(Narrow(url), path) && ok;
+            const double plain = Seconds(start);
+            DeleteFileW(path.c_str());
+            start = std::chrono::steady_clock::now();
+            ok = silent(url.c_str(), path.c_str()) == 1 && ok;
+            const double exported = Seconds(start);
+            DeleteFileW(path.c_str());
+            std::printf("%4lld MiB    round %d: plain easy transfer (4096-byte buffer) %.2f s, HTTPDownloadInSilent %.2f s\n",
+                        size >> 20, round + 1, plain, exported);
+            plainSeconds += plain;
+            exportSeconds += exported;
+        }
+        std::printf("%4lld MiB    ratio HTTPDownloadInSilent / plain easy transfer: %.2f  (%s)\n", size >> 20,
+                    exportSeconds / plainSeconds, ok ? "ok" : "FAILED");
     }
     for (const auto& p : pathList) DeleteFileW(p.c_str());
     FreeLibrary(dll);
