@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -16,6 +17,26 @@
 #include "plugin/SplitList.h"
 
 namespace {
+
+// Download calls must not overlap in one process: each tears down the engine's
+// process-wide objects when it ends, under any other call's running transfers.
+std::atomic<bool> downloadRunning{false};
+
+// Held for the whole of one download call; a call that cannot take it returns 0
+// at once and touches no file.
+class DownloadCall {
+public:
+    DownloadCall() : owner(!downloadRunning.exchange(true)) {}
+    ~DownloadCall() {
+        if (owner) downloadRunning = false;
+    }
+    DownloadCall(const DownloadCall&) = delete;
+    DownloadCall& operator=(const DownloadCall&) = delete;
+    bool Owner() const { return owner; }
+
+private:
+    const bool owner;
+};
 
 // Shows the progress dialog modally over the installer's active window.
 int RunModal(ProgressDialog& dialog) {
@@ -51,6 +72,9 @@ extern "C" {
 int __cdecl HTTPDownload(const wchar_t* urls, const wchar_t* paths) {
     if (!urls || !paths) return 0;
     try {
+        // Before the dialog, so that it is released only after the engine's teardown.
+        const DownloadCall call;
+        if (!call.Owner()) return 0;
         const std::vector<std::wstring> urlList = SplitList(urls);
         const std::vector<std::wstring> pathList = SplitList(paths);
         ProgressDialog dialog(urlList, pathList);
@@ -64,6 +88,9 @@ int __cdecl HTTPDownloadTranslated(const wchar_t* urls, const wchar_t* paths, co
                                    const wchar_t* title) {
     if (!urls || !paths || !statusText || !title) return 0;
     try {
+        // Before the dialog, so that it is released only after the engine's teardown.
+        const DownloadCall call;
+        if (!call.Owner()) return 0;
         const std::vector<std::wstring> urlList = SplitList(urls);
         const std::vector<std::wstring> pathList = SplitList(paths);
         ProgressDialog dialog(urlList, pathList, statusText, title);
@@ -76,6 +103,9 @@ int __cdecl HTTPDownloadTranslated(const wchar_t* urls, const wchar_t* paths, co
 int __cdecl HTTPDownloadInSilent(const wchar_t* urls, const wchar_t* paths) {
     if (!urls || !paths) return 0;
     try {
+        // Before the dialog, so that it is released only after the engine's teardown.
+        const DownloadCall call;
+        if (!call.Owner()) return 0;
         const std::vector<std::wstring> urlList = SplitList(urls);
         const std::vector<std::wstring> pathList = SplitList(paths);
         ProgressDialog dialog(urlList, pathList);

@@ -21,7 +21,7 @@ TEST(ExportsSlow, MissingDestinationFolderFailsOnlyItsPair) {
 
 TEST(ExportsSlow, UnknownHostFails) {
     // Whether an attempt pauses depends on which notices the failed name lookup
-    // first, the engine or the reachability check: 8 attempts take 1 to 80 s.
+    // first, the engine or the reachability check: 8 attempts take 16 to 80 s.
     BrisomelModule& dll = BrisomelModule::Get();
     const std::wstring file = TestEnv::MakeTempDir(L"exports-slow-host") + L"\\f";
     EXPECT_EQ(dll.HTTPDownloadInSilent(L"http://no-such-host.invalid/bytes/10", file.c_str()), 0);

@@ -1,103 +1,8 @@
 // The exports end to end: Brisomel.dll loaded with LoadLibrary, downloads from
 // the local server under the progress dialog and silently, and the dialog exports.
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <cwchar>
-#include <functional>
-#include <thread>
-
-#include "tests/common/test_env.h"
-#include "tests/plugin/UniqueId.h"
-#include "tests/plugin/BrisomelModule.h"
+#include "tests/plugin/ExportsFixture.h"
 
 namespace {
-
-const wchar_t kTitle[] = L"Veloquin Installation";
-
-// The module's dialog shown by this process (other test programs may show
-// theirs on the same desktop meanwhile), or null.
-BOOL CALLBACK MatchOwnDialog(HWND window, LPARAM found) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    wchar_t className[16] = {};
-    wchar_t title[64] = {};
-    GetClassNameW(window, className, 16);
-    GetWindowTextW(window, title, 64);
-    if (process == GetCurrentProcessId() && std::wcscmp(className, L"#32770") == 0 &&
-        std::wcscmp(title, kTitle) == 0) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindOwnDialog() {
-    HWND found = nullptr;
-    EnumWindows(MatchOwnDialog, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-// Watches for the module's dialogs on a thread of its own while an export
-// runs, and acts on the first one it finds.
-class DialogWatcher {
-public:
-    explicit DialogWatcher(std::function<void(HWND)> act = nullptr) : act(std::move(act)) {
-        thread = std::thread([this] {
-            bool acted = false;
-            while (!stop) {
-                HWND dialog = FindOwnDialog();
-                if (dialog && IsWindowVisible(dialog)) {
-                    seen = true;
-                    if (this->act && !acted) {
-                        acted = true;
-                        this->act(dialog);
-                    }
-                }
-                Sleep(10);
-            }
-        });
-    }
-    ~DialogWatcher() { Stop(); }
-    void Stop() {
-        stop = true;
-        if (thread.joinable()) thread.join();
-    }
-    bool Seen() const { return seen; }
-
-private:
-    std::function<void(HWND)> act;
-    std::atomic<bool> stop{false};
-    std::atomic<bool> seen{false};
-    std::thread thread;
-};
-
-void Click(HWND dialog, int id) {
-    PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
-}
-
-class ExportsTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_NE(TestEnv::ServerPort(), 0);
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = TestEnv::MakeTempDir(L"exports-" + TestEnv::Widen(info->name()));
-        id = UniqueId(info->name());
-    }
-    BrisomelModule& dll = BrisomelModule::Get();
-    std::wstring File(const std::wstring& name) const { return dir + L"\\" + name; }
-    std::wstring Url(const std::string& path) const { return TestEnv::ServerUrlW(path); }
-    int FlakyCount(const std::string& suffix) {
-        const std::wstring out = File(L"count.txt");
-        EXPECT_EQ(dll.HTTPDownloadInSilent(Url("/count/" + id + suffix).c_str(), out.c_str()), 1);
-        return std::atoi(TestFiles::Read(out).c_str());
-    }
-    std::string Flaky(const std::string& suffix, int failures, int size) const {
-        return "/flaky/" + id + suffix + "/" + std::to_string(failures) + "/" + std::to_string(size);
-    }
-    std::wstring dir;
-    std::string id;
-};
 
 TEST_F(ExportsTest, DownloadsSeveralFilesByteExactUnderTheDialog) {
     // Spaces doubled, leading and trailing; the last file arrives slowly enough
@@ -166,30 +71,53 @@ TEST_F(ExportsTest, EmptyListsReturnZero) {
     }
 }
 
-TEST_F(ExportsTest, AFailingPairMakesTheWholeListFail) {
-    const std::wstring urls = Url("/bytes/100") + L" " + Url("/status/404") + L" " + Url("/bytes/300");
-    const std::wstring paths = File(L"f1") + L" " + File(L"f2") + L" " + File(L"f3");
-    EXPECT_EQ(dll.HTTPDownload(urls.c_str(), paths.c_str()), 0);
-    EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"f1"), 100));
-    EXPECT_FALSE(TestFiles::Exists(File(L"f2")));
-    EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"f3"), 300));
-    EXPECT_EQ(dll.HTTPDownloadInSilent(urls.c_str(), paths.c_str()), 0);
-}
+TEST_F(ExportsTest, OverlappingCallsReturnZeroAndTouchNoFile) {
+    // Four silent calls released together; the download takes about 3 s, so
+    // they overlap. Every path holds an old file.
+    const std::wstring url = Url("/bytes/300000?delay=200&chunk=20000");
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < 4; ++i) {
+        paths.push_back(File(L"o" + std::to_wstring(i)));
+        TestFiles::Write(paths.back(), "old content");
+    }
+    std::atomic<int> waiting{4};
+    int results[4] = {-1, -1, -1, -1};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&, i] {
+            --waiting;
+            while (waiting > 0) Sleep(0);
+            results[i] = dll.HTTPDownloadInSilent(url.c_str(), paths[i].c_str());
+        });
+    }
+    for (auto& t : threads) t.join();
+    int winners = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (results[i] == 1) {
+            ++winners;
+            EXPECT_TRUE(TestEnv::FileMatchesPattern(paths[i], 300000)) << i;
+        } else {
+            EXPECT_EQ(results[i], 0) << i;
+            EXPECT_EQ(TestFiles::Read(paths[i]), "old content") << i;
+        }
+    }
+    EXPECT_EQ(winners, 1);
 
-TEST_F(ExportsTest, EightAttemptsPerFile) {
-    // Connections dropped by the server are retried at once.
-    const std::wstring a = Url(Flaky("a", 7, 20000)) + L" " + Url(Flaky("b", 7, 30000));
-    const std::wstring pa = File(L"a") + L" " + File(L"b");
-    EXPECT_EQ(dll.HTTPDownloadInSilent(a.c_str(), pa.c_str()), 1);
-    EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"a"), 20000));
-    EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"b"), 30000));
-    EXPECT_EQ(FlakyCount("a"), 8);
-    EXPECT_EQ(FlakyCount("b"), 8);
-
-    const std::wstring c = Url(Flaky("c", 8, 20000));
-    EXPECT_EQ(dll.HTTPDownload(c.c_str(), File(L"c").c_str()), 0);
-    EXPECT_EQ(FlakyCount("c"), 8);
-    EXPECT_FALSE(TestFiles::Exists(File(L"c")));
+    // Under the dialog as well: the other two exports refuse while it runs.
+    int silent = -1, translated = -1;
+    DialogWatcher watcher([&](HWND) {
+        silent = dll.HTTPDownloadInSilent(Url("/bytes/10").c_str(), File(L"x1").c_str());
+        translated = dll.HTTPDownloadTranslated(Url("/bytes/10").c_str(), File(L"x2").c_str(), L"s", L"t");
+    });
+    EXPECT_EQ(dll.HTTPDownload(url.c_str(), File(L"d").c_str()), 1);
+    watcher.Stop();
+    EXPECT_TRUE(watcher.Seen());
+    EXPECT_EQ(silent, 0);
+    EXPECT_EQ(translated, 0);
+    EXPECT_FALSE(TestFiles::Exists(File(L"x1")));
+    EXPECT_FALSE(TestFiles::Exists(File(L"x2")));
+    // Once the calls are over, the next one runs.
+    EXPECT_EQ(dll.HTTPDownloadInSilent(Url("/bytes/10").c_str(), File(L"x1").c_str()), 1);
 }
 
 TEST_F(ExportsTest, BadInputGivesZeroAndNoFile) {
