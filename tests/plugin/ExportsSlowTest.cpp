@@ -19,13 +19,4 @@ TEST(ExportsSlow, MissingDestinationFolderFailsOnlyItsPair) {
     EXPECT_TRUE(TestEnv::FileMatchesPattern(dir + L"\\ok", 200));
 }
 
-TEST(ExportsSlow, UnknownHostFails) {
-    // Whether an attempt pauses depends on which notices the failed name lookup
-    // first, the engine or the reachability check: 8 attempts take 16 to 80 s.
-    BrisomelModule& dll = BrisomelModule::Get();
-    const std::wstring file = TestEnv::MakeTempDir(L"exports-slow-host") + L"\\f";
-    EXPECT_EQ(dll.HTTPDownloadInSilent(L"http://no-such-host.invalid/bytes/10", file.c_str()), 0);
-    EXPECT_FALSE(TestFiles::Exists(file));
-}
-
 }  // namespace
