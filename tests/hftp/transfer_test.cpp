@@ -376,9 +376,9 @@ TEST_F(TransferTest, ProxyRecordIsUsedAndTheDefaultQueryOnlyWithoutOne) {
 }
 
 TEST_F(TransferTest, RequestModeTimeoutEndsASlowAnswerThatDownloadModeCompletes) {
-    // About 3.6 s for 40 bytes: steady enough for a 2-s low-speed limit, too
-    // long for a 2-s overall time-out.
-    const std::string path = "/bytes/40?delay=400&chunk=4";
+    // About 3.8 s for 40 bytes, 2 bytes every 200 ms: steady enough for a 2-s
+    // low-speed limit, too long for a 2-s overall time-out.
+    const std::string path = "/bytes/40?delay=200&chunk=2";
     auto request = std::make_shared<RecordingObserver>();
     auto service = factory.CreatePooledService(false, TestEnv::ServerUrlW(path), request, nullptr,
                                                L"", L"", 2, "", {});
