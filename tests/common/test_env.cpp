@@ -50,6 +50,21 @@ std::wstring MakeTempDir(const std::wstring& name) {
     }
 }
 
+std::vector<std::wstring> FolderNames(const std::wstring& dir) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(name);
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    return names;
+}
+
 int ServerPort() {
     static int port = [] {
         std::ifstream in(Narrow(StateDir()) + "\\server.port");

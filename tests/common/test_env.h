@@ -25,10 +25,25 @@ inline std::uint8_t PatternByte(std::uint64_t i) {
 bool MatchesPattern(const void* data, std::size_t size, std::uint64_t offset = 0);
 bool FileMatchesPattern(const std::wstring& path, std::uint64_t size);
 
+// The names in a folder, '.' and '..' left out.
+std::vector<std::wstring> FolderNames(const std::wstring& dir);
+
 // Number of threads of this process (Toolhelp snapshot).
 int ProcessThreadCount();
 
 std::string Narrow(const std::wstring& s);
 std::wstring Widen(const std::string& s);
+
+// The Linux form of a path on Wine's Z: drive ("Z:\tmp\x" -> "/tmp/x"); empty
+// for a path elsewhere.
+inline std::string UnixPathOf(const std::wstring& path) {
+    if (path.size() < 3 || (path[0] | 0x20) != L'z' || path[1] != L':' || path[2] != L'\\')
+        return std::string();
+    std::string unixPath = Narrow(path.substr(2));
+    for (char& c : unixPath)
+        if (c == '\\')
+            c = '/';
+    return unixPath;
+}
 
 }  // namespace TestEnv

@@ -31,6 +31,18 @@ struct AnswerCase {
     int status;         // of the end notice
 };
 
+// The body and the one end notice that the case expects.
+void ExpectAnswer(const RecordingObserver& observer, const AnswerCase& c) {
+    const std::string body = observer.Body();
+    EXPECT_EQ(body.size(), c.bytes);
+    EXPECT_TRUE(TestEnv::MatchesPattern(body.data(), body.size()));
+    const auto ends = observer.EndNotices();
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].state, c.state);
+    EXPECT_EQ(ends[0].errorCode, c.code);
+    EXPECT_EQ(ends[0].httpStatus, c.status);
+}
+
 TEST_F(AnswersTest, DownloadModeTakesOnlyWholeSuccessAnswers) {
     const std::vector<AnswerCase> cases = {
         // A part of the resource answering a plain GET is not the file.
@@ -70,14 +82,7 @@ TEST_F(AnswersTest, DownloadModeTakesOnlyWholeSuccessAnswers) {
         for (const AnswerCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (loner ? " (loner)" : " (pooled)"));
             auto observer = Run(c.path, loner);
-            const std::string body = observer->Body();
-            EXPECT_EQ(body.size(), c.bytes);
-            EXPECT_TRUE(TestEnv::MatchesPattern(body.data(), body.size()));
-            const auto ends = observer->EndNotices();
-            ASSERT_EQ(ends.size(), 1u);
-            EXPECT_EQ(ends[0].state, c.state);
-            EXPECT_EQ(ends[0].errorCode, c.code);
-            EXPECT_EQ(ends[0].httpStatus, c.status);
+            ExpectAnswer(*observer, c);
         }
     }
 }
@@ -98,14 +103,7 @@ TEST_F(AnswersTest, RequestModeDeliversEveryAnswerAsItCame) {
                                                    nullptr, L"", L"", 0, "", {});
         ASSERT_TRUE(observer->WaitForEnd());
         service.reset();
-        const std::string body = observer->Body();
-        EXPECT_EQ(body.size(), c.bytes);
-        EXPECT_TRUE(TestEnv::MatchesPattern(body.data(), body.size()));
-        const auto ends = observer->EndNotices();
-        ASSERT_EQ(ends.size(), 1u);
-        EXPECT_EQ(ends[0].state, c.state);
-        EXPECT_EQ(ends[0].errorCode, c.code);
-        EXPECT_EQ(ends[0].httpStatus, c.status);
+        ExpectAnswer(*observer, c);
     }
 }
 

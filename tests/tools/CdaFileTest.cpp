@@ -65,7 +65,7 @@ protected:
     void SetUp() override {
         folder_ = TestEnv::MakeTempDir(
             TestEnv::Widen(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        const std::string unixFolder = TestEnv::UnixFolderOf(folder_);
+        const std::string unixFolder = TestEnv::UnixPathOf(folder_);
         if (unixFolder.empty())
             GTEST_SKIP() << "the test folder is not on Wine's Unix root drive";
         const DWORD used = ::GetLogicalDrives();

@@ -16,7 +16,7 @@ namespace FT = Tools::FileTools;
 
 TEST(DevicePathsWhileDrivesChange, EveryTranslationFindsTheDrive) {
     const std::wstring folder = TestEnv::MakeTempDir(L"device_paths_race");
-    const std::string unixFolder = TestEnv::UnixFolderOf(folder);
+    const std::string unixFolder = TestEnv::UnixPathOf(folder);
     if (unixFolder.empty())
         GTEST_SKIP() << "the test folder is not on Wine's Unix root drive";
     const DWORD used = ::GetLogicalDrives();

@@ -129,7 +129,7 @@ public:
     FolderLink(const std::wstring& link, const std::wstring& target) : path_(link) {
         if (::CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) && IsLink())
             return;
-        const std::string unixLink = UnixPathOf(link), unixTarget = UnixPathOf(target);
+        const std::string unixLink = TestEnv::UnixPathOf(link), unixTarget = TestEnv::UnixPathOf(target);
         if (unixLink.empty() || unixTarget.empty())
             return;
         if (StartUnixCommand(L"/bin/ln -s \"" + TestEnv::Widen(unixTarget) + L"\" \"" + TestEnv::Widen(unixLink) + L"\"")) {

@@ -2,7 +2,6 @@
 // that Wine's mount manager presents as a drive of its own, so that a root that
 // got through would cost only the test's own files.
 #include <windows.h>
-#include <winioctl.h>
 
 #include <gtest/gtest.h>
 
@@ -12,47 +11,12 @@
 
 #include "tests/common/test_env.h"
 #include "tests/tools/FileOperationsTestDir.h"
+#include "tests/tools/WineDrives.h"
 #include "tools/DirectoryDeletion.h"
 
 namespace FT = Tools::FileTools;
 
 namespace {
-
-// Wine's request to its mount manager that maps a drive letter to a Unix folder
-// with a given drive type; an empty folder removes the letter again.
-const DWORD kDefineUnixDrive = CTL_CODE(0x6D /* 'm' */, 32, METHOD_BUFFERED, FILE_READ_ACCESS | FILE_WRITE_ACCESS);
-struct UnixDriveRequest {
-    ULONG size;
-    ULONG type;
-    ULONG fsType;
-    DWORD serial;
-    ULONGLONG unixDevice;
-    WCHAR letter;
-    USHORT mountPointOffset;
-    USHORT deviceOffset;
-    USHORT labelOffset;
-};
-
-bool DefineUnixDrive(wchar_t letter, UINT type, const std::string& unixFolder) {
-    HANDLE manager = ::CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (manager == INVALID_HANDLE_VALUE)
-        return false;
-    std::vector<char> request(sizeof(UnixDriveRequest) + unixFolder.size() + 1, 0);
-    UnixDriveRequest* drive = reinterpret_cast<UnixDriveRequest*>(request.data());
-    drive->size = static_cast<ULONG>(request.size());
-    drive->type = type;
-    drive->letter = static_cast<WCHAR>(letter | 0x20);
-    if (!unixFolder.empty()) {
-        drive->mountPointOffset = sizeof(UnixDriveRequest);
-        std::memcpy(request.data() + sizeof(UnixDriveRequest), unixFolder.c_str(), unixFolder.size() + 1);
-    }
-    DWORD returned = 0;
-    const BOOL ok = ::DeviceIoControl(manager, kDefineUnixDrive, request.data(), drive->size, nullptr, 0,
-                                      &returned, nullptr);
-    ::CloseHandle(manager);
-    return ok != FALSE;
-}
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -68,14 +32,14 @@ class ShellDeleteOnAScratchDrive : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = MakeFileTestDir(TestEnv::Widen(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        const std::string unixFolder = UnixPathOf(folder_);
+        const std::string unixFolder = TestEnv::UnixPathOf(folder_);
         if (unixFolder.empty())
             GTEST_SKIP() << "the test folder is not on Wine's Unix root drive";
         const DWORD used = ::GetLogicalDrives();
         for (wchar_t letter = L'Y'; letter >= L'M' && !letter_; --letter) {
             if (used & (1u << (letter - L'A')))
                 continue;
-            if (DefineUnixDrive(letter, DRIVE_FIXED, unixFolder))
+            if (TestEnv::DefineUnixDrive(letter, DRIVE_FIXED, unixFolder))
                 letter_ = letter;
         }
         if (!letter_)
@@ -87,7 +51,7 @@ protected:
     }
     void TearDown() override {
         if (letter_)
-            DefineUnixDrive(letter_, DRIVE_NO_ROOT_DIR, std::string());
+            TestEnv::DefineUnixDrive(letter_, DRIVE_NO_ROOT_DIR, std::string());
     }
 
     std::wstring folder_;

@@ -18,21 +18,6 @@ namespace {
 
 const wchar_t kDrive[] = L"Q:\\";
 
-std::vector<std::wstring> FolderNames(const std::wstring& dir) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE h = ::FindFirstFileW((dir + L"\\*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..")
-            names.push_back(name);
-    } while (::FindNextFileW(h, &found));
-    ::FindClose(h);
-    return names;
-}
-
 unsigned long long FreeBytes() {
     ULARGE_INTEGER free, total;
     if (!::GetDiskFreeSpaceExW(kDrive, &free, &total, nullptr))
@@ -68,7 +53,7 @@ protected:
         dir_ = std::wstring(kDrive) + TestEnv::Widen(
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_TRUE(::CreateDirectoryW(dir_.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
-        for (const std::wstring& name : FolderNames(dir_))
+        for (const std::wstring& name : TestEnv::FolderNames(dir_))
             ::DeleteFileW((dir_ + L"\\" + name).c_str());
     }
     std::wstring dir_;
@@ -92,7 +77,7 @@ TEST_F(FullDisk, TextThatDoesNotFitKeepsTheOldFile) {
         std::wstring text;
         FT::ReadTxtFileToBuffer(path, text, FileEncoding::Utf8);
         EXPECT_TRUE(text == L"old text") << text.size() << " characters";
-        EXPECT_EQ(FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
+        EXPECT_EQ(TestEnv::FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
         EXPECT_EQ(FreeBytes(), freeBefore);
     }
     // What fits still replaces the old file.
@@ -111,5 +96,5 @@ TEST_F(FullDisk, TextThatDoesNotFitLeavesNoNewFile) {
         [&] { FT::WriteTxtFileFromBuffer(path, std::wstring(256 * 1024, L'x'), FileEncoding::Utf8); }, path);
     EXPECT_TRUE(code == ERROR_HANDLE_DISK_FULL || code == ERROR_DISK_FULL) << code;
     EXPECT_EQ(::GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(FolderNames(dir_).empty());
+    EXPECT_TRUE(TestEnv::FolderNames(dir_).empty());
 }

@@ -44,22 +44,6 @@ std::string ReadBytes(const std::wstring& path) {
     return bytes;
 }
 
-// The names in a folder, '.' and '..' left out.
-std::vector<std::wstring> FolderNames(const std::wstring& dir) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE h = ::FindFirstFileW((dir + L"\\*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..")
-            names.push_back(name);
-    } while (::FindNextFileW(h, &found));
-    ::FindClose(h);
-    return names;
-}
-
 // The OS error code and path of a file-system failure, or failures of the test.
 template <class F>
 void ExpectFileSystemError(F f, const std::wstring& path, int code) {
@@ -176,7 +160,7 @@ TEST_F(TextFile, WriteReplacesALongerFileAndLeavesNothingElse) {
     WriteBytes(path_, "a much longer old content");
     FT::WriteTxtFileFromBuffer(path_, L"new", FileEncoding::Utf8);
     EXPECT_EQ(ReadBytes(path_), "new");
-    EXPECT_EQ(FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
+    EXPECT_EQ(TestEnv::FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
 }
 
 // The new text is written beside the old file: a path without a folder, or
@@ -190,7 +174,7 @@ TEST_F(TextFile, WriteToARelativePathStaysInThatFolder) {
     ::SetCurrentDirectoryW(previous);
     EXPECT_EQ(ReadBytes(dir_ + L"\\bare.txt"), "bare");
     EXPECT_EQ(ReadBytes(dir_ + L"\\drive.txt"), "drive");
-    EXPECT_EQ(FolderNames(dir_).size(), 2u);
+    EXPECT_EQ(TestEnv::FolderNames(dir_).size(), 2u);
 }
 
 TEST_F(TextFile, RoundTripInEveryEncoding) {
@@ -249,7 +233,7 @@ TEST_F(TextFile, LockedFileThrowsTheSharingViolation) {
                           ERROR_SHARING_VIOLATION);
     ::CloseHandle(h);
     EXPECT_EQ(ReadBytes(path_), "x");
-    EXPECT_EQ(FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
+    EXPECT_EQ(TestEnv::FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
 }
 
 // A reader that shares writing lets the file be opened for writing but not be
@@ -263,7 +247,7 @@ TEST_F(TextFile, RefusedReplacementKeepsTheOldFile) {
                           path_, ERROR_ACCESS_DENIED);
     ::CloseHandle(h);
     EXPECT_EQ(ReadBytes(path_), "old");
-    EXPECT_EQ(FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
+    EXPECT_EQ(TestEnv::FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
     // Once the reader is gone the same call succeeds.
     FT::WriteTxtFileFromBuffer(path_, L"new text", FileEncoding::Utf8);
     EXPECT_EQ(ReadBytes(path_), "new text");
@@ -276,7 +260,7 @@ TEST_F(TextFile, FolderInPlaceOfTheFileIsRefused) {
                           ERROR_ACCESS_DENIED);
     EXPECT_EQ(::GetFileAttributesW(path_.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
-    EXPECT_EQ(FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
+    EXPECT_EQ(TestEnv::FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
     EXPECT_TRUE(::RemoveDirectoryW(path_.c_str()));
 }
 

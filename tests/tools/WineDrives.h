@@ -37,7 +37,8 @@ inline bool DefineUnixDrive(wchar_t letter, UINT type, const std::string& unixFo
     UnixDriveRequest* drive = reinterpret_cast<UnixDriveRequest*>(request.data());
     drive->size = static_cast<ULONG>(request.size());
     drive->type = type;
-    drive->fsType = 3;  // ISO 9660
+    if (type == DRIVE_CDROM)
+        drive->fsType = 3;  // ISO 9660
     drive->letter = static_cast<WCHAR>(letter | 0x20);
     if (!unixFolder.empty()) {
         drive->mountPointOffset = sizeof(UnixDriveRequest);
@@ -48,18 +49,6 @@ inline bool DefineUnixDrive(wchar_t letter, UINT type, const std::string& unixFo
                                       &returned, nullptr);
     ::CloseHandle(manager);
     return ok != FALSE;
-}
-
-// The Unix form of a folder on Wine's Z: drive ("Z:\tmp\x" -> "/tmp/x"); empty
-// for a folder elsewhere.
-inline std::string UnixFolderOf(const std::wstring& folder) {
-    if (folder.size() < 3 || (folder[0] | 0x20) != L'z' || folder[1] != L':')
-        return std::string();
-    std::string unixFolder = Narrow(folder.substr(2));
-    for (char& c : unixFolder)
-        if (c == '\\')
-            c = '/';
-    return unixFolder;
 }
 
 }  // namespace TestEnv
