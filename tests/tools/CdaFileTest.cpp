@@ -68,13 +68,7 @@ protected:
         const std::string unixFolder = TestEnv::UnixPathOf(folder_);
         if (unixFolder.empty())
             GTEST_SKIP() << "the test folder is not on Wine's Unix root drive";
-        const DWORD used = ::GetLogicalDrives();
-        for (wchar_t letter = L'Y'; letter >= L'M' && !letter_; --letter) {
-            if (used & (1u << (letter - L'A')))
-                continue;
-            if (TestEnv::DefineUnixDrive(letter, DRIVE_CDROM, unixFolder))
-                letter_ = letter;
-        }
+        letter_ = TestEnv::DefineFreeUnixDrive(DRIVE_CDROM, unixFolder);
         if (!letter_)
             GTEST_SKIP() << "no CD-ROM drive can be defined here";
         root_ = std::wstring(1, letter_) + L":\\";

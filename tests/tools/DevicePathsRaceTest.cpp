@@ -19,11 +19,7 @@ TEST(DevicePathsWhileDrivesChange, EveryTranslationFindsTheDrive) {
     const std::string unixFolder = TestEnv::UnixPathOf(folder);
     if (unixFolder.empty())
         GTEST_SKIP() << "the test folder is not on Wine's Unix root drive";
-    const DWORD used = ::GetLogicalDrives();
-    wchar_t letter = 0;
-    for (wchar_t l = L'Y'; l >= L'M' && !letter; --l)
-        if (!(used & (1u << (l - L'A'))) && TestEnv::DefineUnixDrive(l, DRIVE_FIXED, unixFolder))
-            letter = l;
+    const wchar_t letter = TestEnv::DefineFreeUnixDrive(DRIVE_FIXED, unixFolder);
     if (!letter)
         GTEST_SKIP() << "no drive can be defined here";
     TestEnv::DefineUnixDrive(letter, DRIVE_NO_ROOT_DIR, std::string());

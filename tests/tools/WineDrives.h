@@ -51,4 +51,14 @@ inline bool DefineUnixDrive(wchar_t letter, UINT type, const std::string& unixFo
     return ok != FALSE;
 }
 
+// Presents a Unix folder as a free letter between M and Y with the given drive
+// type; the letter, or 0 when none could be defined.
+inline wchar_t DefineFreeUnixDrive(UINT type, const std::string& unixFolder) {
+    const DWORD used = ::GetLogicalDrives();
+    for (wchar_t letter = L'Y'; letter >= L'M'; --letter)
+        if (!(used & (1u << (letter - L'A'))) && DefineUnixDrive(letter, type, unixFolder))
+            return letter;
+    return 0;
+}
+
 }  // namespace TestEnv
