@@ -70,8 +70,10 @@ bool DownloadTask::RunPair(const std::wstring& url, const std::wstring& path, Pr
 }
 
 bool DownloadTask::RunAttempt(const std::wstring& url, const std::wstring& path, ProgressDialog& dialog) {
+    const auto started = std::chrono::steady_clock::now();
     std::shared_ptr<DownloadObserver> observer;
     bool completed = false;
+    bool paused = false;
     try {
         observer = std::make_shared<DownloadObserver>(path, &dialog);
         std::shared_ptr<hftp::IService> service;
@@ -87,8 +89,10 @@ bool DownloadTask::RunAttempt(const std::wstring& url, const std::wstring& path,
         // below does not count.
         completed = observer->IsDone();
         // A stalled transfer is retried as a dropped one: at once.
-        if (!completed && end != AttemptEnd::Stalled && observer->PauseBeforeRetry())
+        if (!completed && end != AttemptEnd::Stalled && observer->PauseBeforeRetry()) {
             Sleep(settings.retryPauseMs);
+            paused = true;
+        }
         // Releasing the service cancels an unfinished transfer; the observer then
         // deletes the partial file before the release returns.
         service.reset();
@@ -97,8 +101,21 @@ bool DownloadTask::RunAttempt(const std::wstring& url, const std::wstring& path,
         if (end == AttemptEnd::Stalled) completed = observer->IsDone();
     } catch (...) {
         // The engine could not start the transfer (memory, threads): a failed attempt.
-        if (observer && observer->PauseBeforeRetry()) Sleep(settings.retryPauseMs);
-        return false;
+        completed = false;
+        if (observer && observer->PauseBeforeRetry()) {
+            Sleep(settings.retryPauseMs);
+            paused = true;
+        }
+    }
+    // A failure that ended its attempt at the first check (a host whose name
+    // the engine and the check both fail to find at once) still waits for the
+    // next one: attempts that follow each other at once would spend all of
+    // them on a short outage.
+    if (!completed && !paused) {
+        const auto next = started + std::chrono::milliseconds(settings.pollIntervalMs);
+        const auto now = std::chrono::steady_clock::now();
+        if (now < next)
+            Sleep(static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()));
     }
     return completed;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hftp/IServiceFactory.h"
+#include "plugin/DownloadObserver.h"
 #include "plugin/ProgressDialog.h"
 #include "plugin/ServiceFactory.h"
 #include "tests/common/test_env.h"
@@ -181,6 +182,37 @@ TEST_F(DownloadTaskTest, FailuresWaitForTheNextCheckCompletionsDoNot) {
     EXPECT_TRUE(RunTask(urls, paths, settings));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(TestEnv::FileMatchesPattern(paths[i], 100 + i));
+}
+
+// A factory whose services have already failed when it returns them: the
+// task's first check then finds both the failure and a server it cannot reach.
+class FailedBeforeTheFirstCheck : public ServiceFactory {
+public:
+    using ServiceFactory::CreatePooledService;
+    std::shared_ptr<hftp::IService> CreatePooledService(const std::wstring& url,
+                                                        std::shared_ptr<hftp::IObserver> observer,
+                                                        const hftp::ProxyInfo* proxy, const std::wstring& user,
+                                                        const std::wstring& password, long timeout,
+                                                        const std::vector<std::wstring>& headers) override {
+        auto service = ServiceFactory::CreatePooledService(url, observer, proxy, user, password, timeout, headers);
+        const auto* download = dynamic_cast<const DownloadObserver*>(observer.get());
+        for (int i = 0; download && !download->IsFailed() && i < 500; ++i) Sleep(10);
+        return service;
+    }
+};
+
+TEST_F(DownloadTaskTest, AttemptsThatFailAtTheFirstCheckKeepItsSpacing) {
+    // A closed port: the engine fails to connect and so does the check. Each
+    // attempt still lasts a check interval, as when a later check notices it.
+    DownloadTask::Settings s = Fast();
+    s.pollIntervalMs = 400;
+    s.maxAttempts = 4;
+    s.createFactory = [] { return std::make_shared<FailedBeforeTheFirstCheck>(); };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(RunTask({L"http://127.0.0.1:1/bytes/10"}, {File(L"f")}, s));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 1.4);
+    EXPECT_FALSE(Exists(File(L"f")));
 }
 
 TEST_F(DownloadTaskTest, TrickleBelowTheStallBoundIsRetriedAtOnce) {
