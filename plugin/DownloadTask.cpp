@@ -100,7 +100,8 @@ bool DownloadTask::RunAttempt(const std::wstring& url, const std::wstring& path,
         // reached it; its file is then whole and kept.
         if (end == AttemptEnd::Stalled) completed = observer->IsDone();
     } catch (...) {
-        // The engine could not start the transfer (memory, threads): a failed attempt.
+        // The engine could not start the transfer (memory, threads): a failed
+        // attempt, also when the failure came after the judgement above.
         completed = false;
         if (observer && observer->PauseBeforeRetry()) {
             Sleep(settings.retryPauseMs);

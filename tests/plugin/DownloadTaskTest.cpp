@@ -104,6 +104,15 @@ protected:
         }
         return gaps;
     }
+    // The server saw `count` gaps for <id><suffix>, each in [atLeast, below) seconds.
+    void ExpectGaps(const std::string& suffix, std::size_t count, double atLeast, double below) {
+        const auto gaps = Gaps(suffix);
+        ASSERT_EQ(gaps.size(), count);
+        for (double gap : gaps) {
+            EXPECT_GE(gap, atLeast);
+            EXPECT_LT(gap, below);
+        }
+    }
     std::wstring dir;
     std::string id;
 };
@@ -164,12 +173,7 @@ TEST_F(DownloadTaskTest, FailuresWaitForTheNextCheckCompletionsDoNot) {
     const std::string failing = "/status-then/" + id + "a/2/500/4321";
     EXPECT_TRUE(RunTask({Url(failing)}, {File(L"a")}, settings));
     EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"a"), 4321));
-    const auto gaps = Gaps("a");
-    ASSERT_EQ(gaps.size(), 2u);
-    for (double gap : gaps) {
-        EXPECT_GE(gap, 0.75);
-        EXPECT_LT(gap, 30.0);
-    }
+    ExpectGaps("a", 2, 0.75, 30.0);
 
     // A completed transfer ends its wait at once: five files well before five checks.
     settings.pollIntervalMs = 3000;
@@ -224,12 +228,8 @@ TEST_F(DownloadTaskTest, TrickleBelowTheStallBoundIsRetriedAtOnce) {
     const std::string trickle = "/trickle-then/" + id + "t/2/20000?chunk=5&delay=200";
     EXPECT_TRUE(RunTask({Url(trickle)}, {File(L"t")}, settings));
     EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"t"), 20000));
-    const auto gaps = Gaps("t");
-    ASSERT_EQ(gaps.size(), 2u);
-    for (double gap : gaps) {
-        EXPECT_GE(gap, 1.3);   // judged over the whole window
-        EXPECT_LT(gap, 30.0);  // and retried without the pause
-    }
+    // Judged over the whole window, and retried without the pause.
+    ExpectGaps("t", 2, 1.3, 30.0);
 
     // Every attempt trickles: the file does not stay.
     const std::wstring file = File(L"u");
