@@ -52,6 +52,70 @@ std::int64_t ReadNumber(const std::string& text) {
 
 bool IsSuccess(int status) { return status >= 200 && status <= 299; }
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The value of a header line whose field name is name: the name at the start
+// of the line in any letter case, directly followed by the colon. The white
+// space after the colon is not part of the value; the line end is. None for
+// any other line ("X-Original-Content-Length:" names another field).
+std::optional<std::string> FieldValue(const std::string& line, const char* name) {
+    const size_t length = std::strlen(name);
+    if (line.size() <= length || line[length] != ':')
+        return std::nullopt;
+    for (size_t i = 0; i < length; ++i) {
+        if (AsciiLower(line[i]) != AsciiLower(name[i]))
+            return std::nullopt;
+    }
+    size_t at = length + 1;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    return line.substr(at);
+}
+
+// Reads the digits at text[at...] into value; false without a digit or on overflow.
+bool ReadDigits(const std::string& text, size_t& at, std::int64_t& value) {
+    const size_t begin = at;
+    value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        const int digit = text[at] - '0';
+        if (value > (INT64_MAX - digit) / 10)
+            return false;
+        value = value * 10 + digit;
+    }
+    return at > begin;
+}
+
+// The total T of a Content-Range value that covers a whole resource,
+// "bytes 0-(T-1)/T" (unit in any letter case); -1 for any other value, an
+// unknown total ("/*") included.
+std::int64_t WholeResourceSize(const std::string& value) {
+    static const char unit[] = "bytes";
+    const size_t unitLength = sizeof unit - 1;
+    if (value.size() <= unitLength)
+        return -1;
+    for (size_t i = 0; i < unitLength; ++i) {
+        if (AsciiLower(value[i]) != unit[i])
+            return -1;
+    }
+    size_t at = unitLength;
+    if (value[at] != ' ')
+        return -1;
+    while (at < value.size() && value[at] == ' ')
+        ++at;
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    std::int64_t total = 0;
+    if (!ReadDigits(value, at, first) || at >= value.size() || value[at++] != '-' ||
+        !ReadDigits(value, at, last) || at >= value.size() || value[at++] != '/' ||
+        !ReadDigits(value, at, total))
+        return -1;
+    for (; at < value.size(); ++at) {
+        if (value[at] != ' ' && value[at] != '\t' && value[at] != '\r' && value[at] != '\n')
+            return -1;
+    }
+    return first == 0 && total > 0 && last == total - 1 ? total : -1;
+}
+
 }  // namespace
 
 Service::Service(const std::string& url, std::shared_ptr<IObserver> observer,
@@ -289,6 +353,13 @@ size_t Service::OnBlock(const char* data, size_t size) {
         Notify(ConnectionFailed, static_cast<int>(CURLE_HTTP_RETURNED_ERROR));
         return 0;
     }
+    if (PartOfPlainGet(static_cast<std::int64_t>(n))) {
+        // A 206 to a request without a range is the file only when it shows
+        // the whole of it; a part is never handed on as if it were the file.
+        finished = true;
+        Notify(TransferFailed, static_cast<int>(CURLE_PARTIAL_FILE));
+        return 0;
+    }
     const std::int64_t expected = ExpectedInRange();
     curl_easy_setopt(handle, CURLOPT_MAX_RECV_SPEED_LARGE,
                      static_cast<curl_off_t>(observer->GetMaxReceiveSpeed()));
@@ -325,8 +396,8 @@ size_t Service::OnHeaderLine(const char* line, size_t size) {
     // Only a line that begins with the version is a status line: other lines
     // may name a version too ("Via: HTTP/1.1 ...", "Server: BaseHTTP/0.6").
     if (text.compare(0, 5, "HTTP/") == 0) {
-        // Each response starts over: its own announced size, its own body.
-        announcedSize = -1;
+        // Each response starts over: its own range, its own body.
+        wholeSize = -1;
         bodyBytes = 0;
         const size_t blank = text.find(' ');
         if (blank != std::string::npos) {
@@ -361,22 +432,22 @@ size_t Service::OnHeaderLine(const char* line, size_t size) {
         }
     }
 
+    // Header names are matched in any letter case, and only as the name of
+    // the line: a line that merely contains one names another field.
     if (partial) {
-        const size_t name = text.find("Content-Range:");
-        if (name == std::string::npos)
+        const std::optional<std::string> value = FieldValue(text, "Content-Range");
+        if (!value)
             return result;
-        const size_t slash = text.find('/', name + std::strlen("Content-Range:"));
-        contentLength = slash == std::string::npos ? 0 : ReadNumber(text.substr(slash + 1));
-        announcedSize = contentLength;
+        const size_t slash = value->find('/');
+        contentLength = slash == std::string::npos ? 0 : ReadNumber(value->substr(slash + 1));
+        wholeSize = WholeResourceSize(*value);
         if (rangeTo == -1)
             rangeTo = contentLength - 1;
     } else {
-        const size_t name = text.find("Content-Length:");
-        if (name == std::string::npos)
+        const std::optional<std::string> value = FieldValue(text, "Content-Length");
+        if (!value)
             return result;
-        const size_t valueAt = name + std::strlen("Content-Length:") + 1;
-        contentLength = valueAt < text.size() ? ReadNumber(text.substr(valueAt)) : 0;
-        announcedSize = contentLength;
+        contentLength = ReadNumber(*value);
     }
 
     if (contentLength >= 0 && sizeOnly && !finished) {
@@ -385,6 +456,11 @@ size_t Service::OnHeaderLine(const char* line, size_t size) {
         Notify(SizeKnown);
     }
     return result;
+}
+
+bool Service::PartOfPlainGet(std::int64_t more) const {
+    return httpStatus == 206 && WantsWholeResource() &&
+           (wholeSize < 0 || bodyBytes + more > wholeSize);
 }
 
 bool Service::EndedByLibrary(int status) const {
@@ -430,9 +506,11 @@ DownloadState Service::EndState(CURLcode code, int& reportedCode) const {
         reportedCode = static_cast<int>(CURLE_HTTP_RETURNED_ERROR);
         return MapCurlCode(CURLE_HTTP_RETURNED_ERROR);
     }
-    if (!RangeRequested() && announcedSize > 0 && bodyBytes < announcedSize) {
-        // Fewer bytes than the answer announced for the whole resource (a 206
-        // to a plain GET covers only part of it): not a whole file.
+    // The library itself ends a body short of its Content-Length (code 18),
+    // and a chunked body has no length to compare. A 206 to a request without
+    // a range is the one answer whose body it cannot judge against the
+    // whole: it must hold exactly the total its Content-Range shows.
+    if (httpStatus == 206 && WantsWholeResource() && (wholeSize < 0 || bodyBytes != wholeSize)) {
         reportedCode = static_cast<int>(CURLE_PARTIAL_FILE);
         return MapCurlCode(CURLE_PARTIAL_FILE);
     }

@@ -73,9 +73,14 @@ private:
     bool HasRange() const { return rangeFrom + rangeTo > 0; }
     // A byte range was asked for (set once the handle is prepared).
     bool RangeRequested() const { return !sizeOnly && !rangeSpec.empty(); }
+    // A download-mode body request without a range: only the whole resource will do.
+    bool WantsWholeResource() const { return !requestMode && !sizeOnly && rangeSpec.empty(); }
+    // The latest answer is a 206 to such a request, and with more body bytes
+    // it would not be (or could not become) the whole resource.
+    bool PartOfPlainGet(std::int64_t more) const;
     // The end state of a transfer the library ended with code: in download
-    // mode a clean end is a whole file only after a success status and with
-    // every byte the answer announced.
+    // mode a clean end is a whole file only after a success status, and a
+    // 206 to a request without a range only with the whole resource.
     DownloadState EndState(CURLcode code, int& reportedCode) const;
     std::int64_t ExpectedInRange() const { return rangeTo > 0 ? rangeTo - rangeFrom + 1 : 0; }
     // One notice without data; the result is not used by any caller.
@@ -103,9 +108,9 @@ private:
     long timeout = 0;
     int httpStatus = 0;
     std::int64_t contentLength = 0;
-    // Of the latest response only: the body size its headers announced
-    // (-1: none) and the body bytes delivered to the observer.
-    std::int64_t announcedSize = -1;
+    // Of the latest response only: the total of a Content-Range that shows
+    // the whole resource (-1: none such) and the body bytes delivered.
+    std::int64_t wholeSize = -1;
     std::int64_t bodyBytes = 0;
     curl_slist* headers = nullptr;
     std::optional<std::string> lastHeaderLine;

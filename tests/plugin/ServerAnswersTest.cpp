@@ -30,16 +30,30 @@ struct SilentCase {
     bool oldFile;     // a file is at the path before the call
     int result;       // of HTTPDownloadInSilent
     int fileSize;     // afterwards; -1: no file
+    int percent = -1; // the dialog's last percentage after the task; -1: not checked
 };
+
+// Indexes into Cases() of the rows that also run through the export.
+const size_t PartOfTheFile = 0, NamingA401 = 3, OtherLengthField = 6, LowerCasePart = 8;
 
 const std::vector<SilentCase>& Cases() {
     static const std::vector<SilentCase> cases = {
         {"206 with part of the file", "/answer/206?n=500&h=Content-Range:+bytes+0-499/2000", false, 0, -1},
         {"302 without Location", "/answer/302?n=100", false, 0, -1},
         {"304 over an old file", "/answer/304", true, 0, -1},
-        {"200 naming a 401 in its Via line", "/answer/200?n=3000&h=Via:+HTTP/1.1+401+gateway", false, 1, 3000},
+        {"200 naming a 401 in its Via line", "/answer/200?n=3000&h=Via:+HTTP/1.1+401+gateway", false, 1, 3000, 100},
         {"204 over an old file", "/answer/204", true, 1, 3},
-        {"206 with the whole file", "/answer/206?n=2000&h=Content-Range:+bytes+0-1999/2000", false, 1, 2000},
+        {"206 with the whole file", "/answer/206?n=2000&h=Content-Range:+bytes+0-1999/2000", false, 1, 2000, 100},
+        // Only a line named Content-Length gives the size, also for the percentage.
+        {"200 with X-Original-Content-Length after its length",
+         "/answer/200?n=30000&length=none&h=Content-Length:+30000&h=X-Original-Content-Length:+150000",
+         false, 1, 30000, 100},
+        {"chunked 200 with a larger length", "/answer/200?n=50000&chunked=1&length=250000", false, 1, 50000},
+        // An error state deletes the old file: it is never replaced by a part of the new one.
+        {"206 of a part, lower-case content-range, over an old file",
+         "/answer/206?n=10000&h=content-range:+bytes+0-9999/20000", true, 0, -1},
+        {"206 of an unknown total over an old file", "/answer/206?n=10000&h=Content-Range:+bytes+0-9999/*",
+         true, 0, -1},
     };
     return cases;
 }
@@ -69,17 +83,23 @@ TEST_F(ServerAnswersTest, DownloadTaskKeepsOnlyWholeSuccessAnswers) {
         DownloadTask task({TestEnv::ServerUrlW(c.path)}, {file}, fast);
         EXPECT_EQ(task.Run(dialog), c.result == 1);
         ExpectFile(c, file);
+        if (c.percent >= 0) {
+            EXPECT_EQ(dialog.percent.load(), c.percent);
+        }
     }
 }
 
 TEST_F(ServerAnswersTest, SilentExportKeepsOnlyWholeSuccessAnswers) {
     // Through the loaded DLL with its own timings: a part of the file fails
-    // all its attempts, a good answer with a misleading line succeeds.
+    // all its attempts, also over an old file, and good answers with
+    // misleading lines succeed.
     BrisomelModule& dll = BrisomelModule::Get();
-    for (size_t i : {size_t(0), size_t(3)}) {
+    for (size_t i : {PartOfTheFile, NamingA401, OtherLengthField, LowerCasePart}) {
         const SilentCase& c = Cases()[i];
         SCOPED_TRACE(c.name);
         const std::wstring file = dir + L"\\export" + std::to_wstring(i);
+        if (c.oldFile)
+            TestFiles::Write(file, "old");
         EXPECT_EQ(dll.HTTPDownloadInSilent(TestEnv::ServerUrlW(c.path).c_str(), file.c_str()), c.result);
         ExpectFile(c, file);
     }

@@ -27,7 +27,8 @@ Routes (N, K, MS are decimal numbers; bodies follow pattern_byte below):
   /request-line/...        body = the request line as received (raw bytes, no line end)
   /answer/CODE?n=N&h=H...  status CODE, each h a header line "Name: value", N pattern bytes;
                            Content-Length N unless length=L (announce L) or length=none (no
-                           length, ended by closing the connection)
+                           length, ended by closing the connection); chunked=1 sends the body
+                           chunked, with a Content-Length line only when length=L is given
 """
 import argparse
 import os
@@ -235,16 +236,27 @@ class Handler(BaseHTTPRequestHandler):
         lines = parse_qs(urlsplit(self.path).query).get("h", [])
         n = int(q.get("n", 0))
         length = q.get("length", str(n))
+        chunked = bool(q.get("chunked"))
         self.send_response(code)
         for line in lines:
             name, _, value = line.partition(":")
             self.send_header(name.strip(), value.strip())
-        if length == "none":
+        if chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+            if "length" in q:
+                self.send_header("Content-Length", length)
+        elif length == "none":
             self.send_header("Connection", "close")
             self.close_connection = True
         else:
             self.send_header("Content-Length", length)
         self.end_headers()
+        if self.command != "HEAD" and chunked:
+            for at in range(0, n, 16384):
+                piece = pattern(at, min(16384, n - at))
+                self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
+            self.wfile.write(b"0\r\n\r\n")
+            return
         if self.command != "HEAD":
             self.wfile.write(pattern(0, n))
         if length != "none" and int(length) != n:
