@@ -353,7 +353,7 @@ size_t Service::OnBlock(const char* data, size_t size) {
         Notify(ConnectionFailed, static_cast<int>(CURLE_HTTP_RETURNED_ERROR));
         return 0;
     }
-    if (PartOfPlainGet(static_cast<std::int64_t>(n))) {
+    if (PartInsteadOfWhole(static_cast<std::int64_t>(n))) {
         // A 206 to a request without a range is the file only when it shows
         // the whole of it; a part is never handed on as if it were the file.
         finished = true;
@@ -458,7 +458,7 @@ size_t Service::OnHeaderLine(const char* line, size_t size) {
     return result;
 }
 
-bool Service::PartOfPlainGet(std::int64_t more) const {
+bool Service::PartInsteadOfWhole(std::int64_t more) const {
     return httpStatus == 206 && WantsWholeResource() &&
            (wholeSize < 0 || bodyBytes + more > wholeSize);
 }

@@ -77,7 +77,7 @@ private:
     bool WantsWholeResource() const { return !requestMode && !sizeOnly && rangeSpec.empty(); }
     // The latest answer is a 206 to such a request, and with more body bytes
     // it would not be (or could not become) the whole resource.
-    bool PartOfPlainGet(std::int64_t more) const;
+    bool PartInsteadOfWhole(std::int64_t more) const;
     // The end state of a transfer the library ended with code: in download
     // mode a clean end is a whole file only after a success status, and a
     // 206 to a request without a range only with the whole resource.

@@ -1,6 +1,7 @@
 // Server answers that are not the resource, through the silent download
 // export of the loaded DLL: a part of the file, a status the client library
-// does not fail on, a header line that names another status. Also: without a
+// does not fail on, a header line that names another status or another
+// length field, a length that HTTP ignores beside a chunked body. Also: without a
 // window the observer posts no progress messages.
 #include <gtest/gtest.h>
 
