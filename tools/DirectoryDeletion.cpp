@@ -64,14 +64,17 @@ bool IsDriveLetter(wchar_t c) {
 }
 
 // The text, without trailing separators, is a drive letter and colon, a UNC
-// server or share, or nothing at all; or, after a "\\?\" or "\\.\" prefix, a
-// single component (a drive, a volume such as "Volume{...}").
+// server or share (also after "\\?\UNC\" or "\\.\UNC\"), or nothing at all;
+// or, after a "\\?\" or "\\.\" prefix, a single component (a drive, a volume
+// such as "Volume{...}").
 bool IsRootText(const std::wstring& path) {
     std::wstring text(path);
     while (!text.empty() && Detail::IsSlash(text.back()))
         text.pop_back();
     if (HasLongUncPrefix(text)) {
         text = RemoveLongPathPrefix(text);
+    } else if (StringTools::StartsWithNoCase(text, L"\\\\.\\UNC\\")) {
+        text = Detail::UncPrefix + text.substr(Detail::LongUncPrefix.size());
     } else if (HasLongPathPrefix(text) || StringTools::StartsWith(text, L"\\\\.\\")) {
         text.erase(0, Detail::LongPathPrefix.size());
         return text.find_first_of(L"\\/") == std::wstring::npos;
@@ -97,6 +100,29 @@ bool NamesRoot(const std::wstring& path) {
         return true;
     std::wstring full = RemoveLongPathPrefix(path);
     return Detail::MakeFullPath(full) && IsRootText(full);
+}
+
+// A text on a drive without a separator after the colon ('Q:.', 'Q: ',
+// 'Q:sub\..') that the system resolves to the drive's current folder, as it
+// resolves the bare 'Q:'.
+bool NamesCurrentFolderOfDrive(const std::wstring& path) {
+    if (path.size() < 3 || !IsDriveLetter(path[0]) || path[1] != L':' || Detail::IsSlash(path[2]))
+        return false;
+    std::wstring full(path), current(path, 0, 2);
+    if (!Detail::MakeFullPath(full) || !Detail::MakeFullPath(current))
+        return false;
+    while (!full.empty() && Detail::IsSlash(full.back()))
+        full.pop_back();
+    while (!current.empty() && Detail::IsSlash(current.back()))
+        current.pop_back();
+    return StringTools::EqualNoCase(full, current);
+}
+
+// The shell takes '*' and '?' as patterns wherever they stand; no name holds
+// them. The '?' of a leading "\\?\" is the long-path prefix, not a pattern.
+bool HasPattern(const std::wstring& path) {
+    const std::wstring::size_type from = HasLongPathPrefix(path) ? Detail::LongPathPrefix.size() : 0;
+    return path.find_first_of(L"*?", from) != std::wstring::npos;
 }
 
 }  // namespace
@@ -152,9 +178,14 @@ bool DeleteDirectory(const std::wstring& folder) {
 }
 
 int ShellDelete(const std::wstring& path) {
-    if (NamesRoot(path))
-        return ERROR_ACCESS_DENIED;
+    // The shell's list ends at two NULs: NULs at the end add nothing, and a
+    // text that goes on after a NUL would be read as a further entry.
     std::wstring list(path);
+    while (!list.empty() && list.back() == L'\0')
+        list.pop_back();
+    if (list.find(L'\0') != std::wstring::npos || HasPattern(list) || NamesRoot(list) ||
+        NamesCurrentFolderOfDrive(list))
+        return ERROR_ACCESS_DENIED;
     StringTools::TrimRight(list, L'/');
     StringTools::TrimRight(list, L'\\');
     list.push_back(L'\0');  // the shell's list form ends with a second NUL

@@ -19,9 +19,12 @@ bool DeleteDirectoryTree(const std::wstring& folder);
 // cannot be resolved.
 bool DeleteDirectory(const std::wstring& folder);
 // Deletes the file or folder tree through the shell, silently and without the
-// recycle bin; trailing separators are ignored. Answers the shell's result,
-// 0 on success. A drive letter and colon alone, a root, or a path that resolves
-// to a root is refused with ERROR_ACCESS_DENIED and nothing is deleted.
+// recycle bin; trailing separators and trailing NULs are ignored. Answers the
+// shell's result, 0 on success. Refused with ERROR_ACCESS_DENIED, deleting
+// nothing: a drive letter and colon alone or a text on a drive that resolves
+// like it ('Q:.', 'Q: '), a root, a path that resolves to a root, a path with
+// '*' or '?' (the shell's patterns; the '?' of a leading "\\?\" excepted), and
+// a text that goes on after a NUL (the shell would read a second entry).
 int ShellDelete(const std::wstring& path);
 
 namespace Detail {
