@@ -228,14 +228,22 @@ TEST_F(DirectoryTest, FailedMoveRemovesOnlyTheFoldersItMade) {
     EXPECT_TRUE(Exists(dir + L"\\old\\keep"));
 }
 
-TEST_F(DirectoryTest, FailedLaterLevelRemovesTheLevelsMadeBeforeIt) {
+// A level that cannot be made ends the call with its error, before any move;
+// the levels made before it stay, as a failed folder creation leaves them.
+TEST_F(DirectoryTest, FailedLevelKeepsTheLevelsMadeBeforeIt) {
     ASSERT_TRUE(FT::CreateDirectories(dir + L"\\old"));
     WriteFile(dir + L"\\old\\keep");
     WriteFile(dir + L"\\src.txt");
-    // A component longer than any file system allows cannot be made.
-    const std::wstring dest = dir + L"\\old\\new\\sub\\" + std::wstring(300, L'n') + L"\\f.txt";
-    EXPECT_NE(FT::MoveFileCreatingFolders(dir + L"\\src.txt", dest, 0), 0u);
-    EXPECT_FALSE(Exists(dir + L"\\old\\new"));
+    // A component longer than any file system allows cannot be made; the code
+    // that the system gives for it where its parent exists.
+    const std::wstring tooLong(300, L'n');
+    ::SetLastError(0);
+    ASSERT_FALSE(::CreateDirectoryW((L"\\\\?\\" + dir + L"\\old\\" + tooLong).c_str(), nullptr));
+    const DWORD refused = ::GetLastError();
+    ASSERT_NE(refused, 0u);
+    const std::wstring dest = dir + L"\\old\\new\\sub\\" + tooLong + L"\\f.txt";
+    EXPECT_EQ(FT::MoveFileCreatingFolders(dir + L"\\src.txt", dest, 0), refused);
+    EXPECT_TRUE(IsDir(dir + L"\\old\\new\\sub"));
     EXPECT_TRUE(Exists(dir + L"\\old\\keep"));
     EXPECT_TRUE(Exists(dir + L"\\src.txt"));
 }
