@@ -145,6 +145,9 @@ public:
         const DWORD a = Attributes(path_);
         return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) && (a & FILE_ATTRIBUTE_REPARSE_POINT);
     }
+    // Wine opens the target of a link made on the Linux side even when asked
+    // for the link itself, so such a link cannot be removed as a link.
+    bool MadeOnTheHost() const { return !unixLink_.empty(); }
 
 private:
     std::wstring path_;
@@ -152,8 +155,9 @@ private:
 };
 
 // A folder that is itself a link is removed as a link or, where the system
-// hands out its target in place of the link, kept with a false answer; its
-// target and everything in it stay either way, an empty target too.
+// hands out its target in place of the link (a link made on the Linux side
+// under Wine), kept with a false answer; its target and everything in it stay
+// either way, an empty target too.
 TEST_F(DirectoryTest, FolderThatIsALinkIsNeverEntered) {
     const std::wstring full = dir + L"\\full", empty = dir + L"\\empty";
     ASSERT_TRUE(FT::CreateDirectories(full + L"\\sub"));
@@ -174,7 +178,13 @@ TEST_F(DirectoryTest, FolderThatIsALinkIsNeverEntered) {
         if (!link.IsLink())
             GTEST_SKIP() << "no folder links here (" << TestEnv::Narrow(c.name) << ")";
         const bool removed = c.remove(linkPath);
-        EXPECT_EQ(removed, !Exists(linkPath)) << TestEnv::Narrow(c.name);
+        if (link.MadeOnTheHost()) {
+            EXPECT_FALSE(removed) << TestEnv::Narrow(c.name);
+            EXPECT_TRUE(link.IsLink()) << TestEnv::Narrow(c.name);
+        } else {
+            EXPECT_TRUE(removed) << TestEnv::Narrow(c.name);
+            EXPECT_FALSE(Exists(linkPath)) << TestEnv::Narrow(c.name);
+        }
         EXPECT_TRUE(Exists(full + L"\\keep")) << TestEnv::Narrow(c.name);
         EXPECT_TRUE(Exists(full + L"\\sub\\inner")) << TestEnv::Narrow(c.name);
         EXPECT_TRUE(IsDir(empty)) << TestEnv::Narrow(c.name);
@@ -191,7 +201,17 @@ TEST_F(DirectoryTest, LinksInATreeAreNeverEntered) {
     if (!toFull.IsLink() || !toEmpty.IsLink())
         GTEST_SKIP() << "no folder links here";
     const bool removed = FT::DeleteDirectory(root);
-    EXPECT_EQ(removed, !Exists(root));
+    if (toFull.MadeOnTheHost() || toEmpty.MadeOnTheHost()) {
+        // The first link met stays and stops the delete: the tree stays, with
+        // both links.
+        EXPECT_FALSE(removed);
+        EXPECT_TRUE(IsDir(root));
+        EXPECT_TRUE(toFull.IsLink());
+        EXPECT_TRUE(toEmpty.IsLink());
+    } else {
+        EXPECT_TRUE(removed);
+        EXPECT_FALSE(Exists(root));
+    }
     EXPECT_TRUE(Exists(full + L"\\keep"));
     EXPECT_TRUE(IsDir(empty));
 }
