@@ -105,9 +105,9 @@ TEST_F(ShellDeleteOnAScratchDrive, PatternsNulsAndCurrentFolderFormsAreRefused) 
     std::wstring secondEntry = d + L"\\sub\\inner";
     secondEntry.push_back(L'\0');
     secondEntry += d + L"\\";
-    const std::wstring anywhere[] = {d + L"\\*",         d + L"\\sub\\..\\*", d + L"\\*.*",    d + L"\\su?",
-                                     d + L"\\sub\\inn*r", d + L"\\s*\\inner",  L"\\\\?\\" + d + L"\\*",
-                                     secondEntry};
+    const std::wstring anywhere[] = {d + L"\\*",          d + L"\\sub\\..\\*", d + L"\\*.*",
+                                     d + L"\\su?",        d + L"\\sub\\inn*r",   d + L"\\s*\\inner",
+                                     L"\\\\?\\" + d + L"\\*", secondEntry};
     for (const std::wstring& path : anywhere) {
         EXPECT_EQ(FT::ShellDelete(path), ERROR_ACCESS_DENIED) << TestEnv::Narrow(path);
         ASSERT_TRUE(allThere()) << TestEnv::Narrow(path);
@@ -141,9 +141,12 @@ TEST_F(ShellDeleteOnAScratchDrive, PatternsNulsAndCurrentFolderFormsAreRefused) 
 // Server, share and volume roots are refused before the shell is asked; none
 // of these exists.
 TEST(ShellDeleteRoots, ServerShareAndVolumeRootsAreRefused) {
-    const wchar_t* const roots[] = {L"\\\\nosuchserver.invalid", L"\\\\nosuchserver.invalid\\share\\",
-                                    L"\\\\?\\UNC\\nosuchserver.invalid\\share", L"\\\\.\\UNC\\nosuchserver.invalid\\share",
-                                    L"\\\\.\\unc\\nosuchserver.invalid\\share\\", L"//nosuchserver.invalid/share",
+    const wchar_t* const roots[] = {L"\\\\nosuchserver.invalid",
+                                    L"\\\\nosuchserver.invalid\\share\\",
+                                    L"\\\\?\\UNC\\nosuchserver.invalid\\share",
+                                    L"\\\\.\\UNC\\nosuchserver.invalid\\share",
+                                    L"\\\\.\\unc\\nosuchserver.invalid\\share\\",
+                                    L"//nosuchserver.invalid/share",
                                     L"\\\\?\\Volume{00000000-0000-0000-0000-000000000000}\\"};
     for (const wchar_t* root : roots)
         EXPECT_EQ(FT::ShellDelete(root), ERROR_ACCESS_DENIED) << TestEnv::Narrow(root);
