@@ -125,6 +125,28 @@ bool HasPattern(const std::wstring& path) {
     return path.find_first_of(L"*?", from) != std::wstring::npos;
 }
 
+// A folder entry that the delete removes as a link and never enters: a reparse
+// point whose tag names another object (junction, symbolic link, mount point).
+// A folder with another reparse point (a placeholder of a cloud-files or a
+// deduplication filter) holds its own content and is deleted as a folder. A tag
+// of 0 is no tag that a reparse point can carry: the system did not tell (Wine
+// answers so for its links), and the entry counts as a link.
+bool IsFolderLink(DWORD attributes, DWORD reparseTag) {
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return false;
+    return reparseTag == 0 || IsReparseTagNameSurrogate(reparseTag);
+}
+
+// The reparse tag of the folder itself, as its parent's listing reports it;
+// 0 when it cannot be read.
+DWORD ReparseTagOf(const std::wstring& path) {
+    WIN32_FIND_DATAW entry;
+    FindHandle search(::FindFirstFileW(path.c_str(), &entry));
+    if (!search.IsValid() || !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return 0;
+    return entry.dwReserved0;
+}
+
 }  // namespace
 
 namespace Detail {
@@ -136,8 +158,9 @@ bool DeleteFoundEntry(const std::wstring& folder, const WIN32_FIND_DATAW& entry)
         return ::DeleteFileW(full.c_str()) != FALSE;
     if (name == L"." || name == L"..")
         return true;
-    // A folder link goes by itself: walking into it would delete its target's content.
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    // A folder link goes by itself: walking into it would delete its target's
+    // content. The search record carries the reparse tag.
+    if (IsFolderLink(entry.dwFileAttributes, entry.dwReserved0))
         return RemoveLink(full);
     return DeleteDirectoryTree(full);
 }
@@ -150,8 +173,9 @@ bool DeleteDirectoryTree(const std::wstring& folder) {
     // A folder that is itself a link is removed as a link, never entered.
     const std::wstring self = WithoutTrailingSeparators(folder);
     const DWORD attributes = ::GetFileAttributesW(self.c_str());
-    const DWORD folderLink = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & folderLink) == folderLink)
+    const DWORD reparseFolder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & reparseFolder) == reparseFolder &&
+        IsFolderLink(attributes, ReparseTagOf(self)))
         return RemoveLink(self);
     WIN32_FIND_DATAW entry;
     FindHandle search(::FindFirstFileW((folder + L"\\*.*").c_str(), &entry));

@@ -10,10 +10,12 @@ namespace FileTools {
 // Deletes the folder's entries depth-first, then the folder. Stops with false at
 // the first entry that cannot be deleted (a read-only file, for instance); what
 // was deleted before stays deleted. A link to a folder (junction, symbolic link,
-// mount point), the folder itself or an entry, is removed as a link and never
-// entered; nothing in its target is touched. Where the system opens the target
-// in place of the link, the link stays and the answer is false. The path is
-// handed to the system as given.
+// mount point: a reparse point whose tag names another object, or whose tag the
+// system does not report), the folder itself or an entry, is removed as a link
+// and never entered; nothing in its target is touched. Where the system opens
+// the target in place of the link, the link stays and the answer is false. A
+// folder with another kind of reparse point is deleted as any folder. The path
+// is handed to the system as given.
 bool DeleteDirectoryTree(const std::wstring& folder);
 // DeleteDirectoryTree on the full long form of the folder; false when the path
 // cannot be resolved.
