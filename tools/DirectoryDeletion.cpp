@@ -64,14 +64,17 @@ bool IsDriveLetter(wchar_t c) {
 }
 
 // The text, without trailing separators, is a drive letter and colon, a UNC
-// server or share, or nothing at all; or, after a "\\?\" or "\\.\" prefix, a
-// single component (a drive, a volume such as "Volume{...}").
+// server or share (also after "\\?\UNC\" or "\\.\UNC\"), or nothing at all;
+// or, after a "\\?\" or "\\.\" prefix, a single component (a drive, a volume
+// such as "Volume{...}").
 bool IsRootText(const std::wstring& path) {
     std::wstring text(path);
     while (!text.empty() && Detail::IsSlash(text.back()))
         text.pop_back();
     if (HasLongUncPrefix(text)) {
         text = RemoveLongPathPrefix(text);
+    } else if (StringTools::StartsWithNoCase(text, L"\\\\.\\UNC\\")) {
+        text = Detail::UncPrefix + text.substr(Detail::LongUncPrefix.size());
     } else if (HasLongPathPrefix(text) || StringTools::StartsWith(text, L"\\\\.\\")) {
         text.erase(0, Detail::LongPathPrefix.size());
         return text.find_first_of(L"\\/") == std::wstring::npos;
@@ -99,6 +102,51 @@ bool NamesRoot(const std::wstring& path) {
     return Detail::MakeFullPath(full) && IsRootText(full);
 }
 
+// A text on a drive without a separator after the colon ('Q:.', 'Q: ',
+// 'Q:sub\..') that the system resolves to the drive's current folder, as it
+// resolves the bare 'Q:'.
+bool NamesCurrentFolderOfDrive(const std::wstring& path) {
+    if (path.size() < 3 || !IsDriveLetter(path[0]) || path[1] != L':' || Detail::IsSlash(path[2]))
+        return false;
+    std::wstring full(path), current(path, 0, 2);
+    if (!Detail::MakeFullPath(full) || !Detail::MakeFullPath(current))
+        return false;
+    while (!full.empty() && Detail::IsSlash(full.back()))
+        full.pop_back();
+    while (!current.empty() && Detail::IsSlash(current.back()))
+        current.pop_back();
+    return StringTools::EqualNoCase(full, current);
+}
+
+// The shell takes '*' and '?' as patterns wherever they stand; no name holds
+// them. The '?' of a leading "\\?\" is the long-path prefix, not a pattern.
+bool HasPattern(const std::wstring& path) {
+    const std::wstring::size_type from = HasLongPathPrefix(path) ? Detail::LongPathPrefix.size() : 0;
+    return path.find_first_of(L"*?", from) != std::wstring::npos;
+}
+
+// A folder entry that the delete removes as a link and never enters: a reparse
+// point whose tag names another object (junction, symbolic link, mount point).
+// A folder with another reparse point (a placeholder of a cloud-files or a
+// deduplication filter) holds its own content and is deleted as a folder. A tag
+// of 0 is no tag that a reparse point can carry: the system did not tell (Wine
+// answers so for its links), and the entry counts as a link.
+bool IsFolderLink(DWORD attributes, DWORD reparseTag) {
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return false;
+    return reparseTag == 0 || IsReparseTagNameSurrogate(reparseTag);
+}
+
+// The reparse tag of the folder itself, as its parent's listing reports it;
+// 0 when it cannot be read.
+DWORD ReparseTagOf(const std::wstring& path) {
+    WIN32_FIND_DATAW entry;
+    FindHandle search(::FindFirstFileW(path.c_str(), &entry));
+    if (!search.IsValid() || !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return 0;
+    return entry.dwReserved0;
+}
+
 }  // namespace
 
 namespace Detail {
@@ -110,8 +158,9 @@ bool DeleteFoundEntry(const std::wstring& folder, const WIN32_FIND_DATAW& entry)
         return ::DeleteFileW(full.c_str()) != FALSE;
     if (name == L"." || name == L"..")
         return true;
-    // A folder link goes by itself: walking into it would delete its target's content.
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    // A folder link goes by itself: walking into it would delete its target's
+    // content. The search record carries the reparse tag.
+    if (IsFolderLink(entry.dwFileAttributes, entry.dwReserved0))
         return RemoveLink(full);
     return DeleteDirectoryTree(full);
 }
@@ -124,8 +173,9 @@ bool DeleteDirectoryTree(const std::wstring& folder) {
     // A folder that is itself a link is removed as a link, never entered.
     const std::wstring self = WithoutTrailingSeparators(folder);
     const DWORD attributes = ::GetFileAttributesW(self.c_str());
-    const DWORD folderLink = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & folderLink) == folderLink)
+    const DWORD reparseFolder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & reparseFolder) == reparseFolder &&
+        IsFolderLink(attributes, ReparseTagOf(self)))
         return RemoveLink(self);
     WIN32_FIND_DATAW entry;
     FindHandle search(::FindFirstFileW((folder + L"\\*.*").c_str(), &entry));
@@ -152,9 +202,14 @@ bool DeleteDirectory(const std::wstring& folder) {
 }
 
 int ShellDelete(const std::wstring& path) {
-    if (NamesRoot(path))
-        return ERROR_ACCESS_DENIED;
+    // The shell's list ends at two NULs: NULs at the end add nothing, and a
+    // text that goes on after a NUL would be read as a further entry.
     std::wstring list(path);
+    while (!list.empty() && list.back() == L'\0')
+        list.pop_back();
+    if (list.find(L'\0') != std::wstring::npos || HasPattern(list) || NamesRoot(list) ||
+        NamesCurrentFolderOfDrive(list))
+        return ERROR_ACCESS_DENIED;
     StringTools::TrimRight(list, L'/');
     StringTools::TrimRight(list, L'\\');
     list.push_back(L'\0');  // the shell's list form ends with a second NUL

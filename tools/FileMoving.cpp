@@ -93,11 +93,10 @@ DWORD MoveFileCreatingFolders(const std::wstring& source, const std::wstring& de
     const std::wstring folder = GetDirectoryName(destination);
     std::vector<std::wstring> created;
     if (!folder.empty() && !DirectoryExists(folder)) {
+        // A level that cannot be made ends the call; the levels made before it stay.
         const DWORD error = CreateMissingLevels(folder, created);
-        if (error != 0) {
-            RemoveCreatedLevels(created);
+        if (error != 0)
             return error;
-        }
     }
     if (::MoveFileExW(ToLongPath(source).c_str(), ToLongPath(destination).c_str(), flags))
         return 0;

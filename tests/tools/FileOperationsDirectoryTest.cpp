@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +146,9 @@ public:
         const DWORD a = Attributes(path_);
         return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) && (a & FILE_ATTRIBUTE_REPARSE_POINT);
     }
+    // Wine opens the target of a link made on the Linux side even when asked
+    // for the link itself, so such a link cannot be removed as a link.
+    bool MadeOnTheHost() const { return !unixLink_.empty(); }
 
 private:
     std::wstring path_;
@@ -152,8 +156,9 @@ private:
 };
 
 // A folder that is itself a link is removed as a link or, where the system
-// hands out its target in place of the link, kept with a false answer; its
-// target and everything in it stay either way, an empty target too.
+// hands out its target in place of the link (a link made on the Linux side
+// under Wine), kept with a false answer; its target and everything in it stay
+// either way, an empty target too.
 TEST_F(DirectoryTest, FolderThatIsALinkIsNeverEntered) {
     const std::wstring full = dir + L"\\full", empty = dir + L"\\empty";
     ASSERT_TRUE(FT::CreateDirectories(full + L"\\sub"));
@@ -174,7 +179,13 @@ TEST_F(DirectoryTest, FolderThatIsALinkIsNeverEntered) {
         if (!link.IsLink())
             GTEST_SKIP() << "no folder links here (" << TestEnv::Narrow(c.name) << ")";
         const bool removed = c.remove(linkPath);
-        EXPECT_EQ(removed, !Exists(linkPath)) << TestEnv::Narrow(c.name);
+        if (link.MadeOnTheHost()) {
+            EXPECT_FALSE(removed) << TestEnv::Narrow(c.name);
+            EXPECT_TRUE(link.IsLink()) << TestEnv::Narrow(c.name);
+        } else {
+            EXPECT_TRUE(removed) << TestEnv::Narrow(c.name);
+            EXPECT_FALSE(Exists(linkPath)) << TestEnv::Narrow(c.name);
+        }
         EXPECT_TRUE(Exists(full + L"\\keep")) << TestEnv::Narrow(c.name);
         EXPECT_TRUE(Exists(full + L"\\sub\\inner")) << TestEnv::Narrow(c.name);
         EXPECT_TRUE(IsDir(empty)) << TestEnv::Narrow(c.name);
@@ -191,9 +202,166 @@ TEST_F(DirectoryTest, LinksInATreeAreNeverEntered) {
     if (!toFull.IsLink() || !toEmpty.IsLink())
         GTEST_SKIP() << "no folder links here";
     const bool removed = FT::DeleteDirectory(root);
-    EXPECT_EQ(removed, !Exists(root));
+    if (toFull.MadeOnTheHost() || toEmpty.MadeOnTheHost()) {
+        // The first link met stays and stops the delete: the tree stays, with
+        // both links.
+        EXPECT_FALSE(removed);
+        EXPECT_TRUE(IsDir(root));
+        EXPECT_TRUE(toFull.IsLink());
+        EXPECT_TRUE(toEmpty.IsLink());
+    } else {
+        EXPECT_TRUE(removed);
+        EXPECT_FALSE(Exists(root));
+    }
     EXPECT_TRUE(Exists(full + L"\\keep"));
     EXPECT_TRUE(IsDir(empty));
+}
+
+namespace {
+
+// Stands in for a file system with reparse points that are no links (the
+// placeholders of a cloud-files or a deduplication filter, which hold their own
+// content): while it lives, this program's folder searches report the given
+// reparse tag for entries of the given name that carry the reparse-point
+// attribute, by replacing FindFirstFileW and FindNextFileW in the import table.
+class ReparseTagShim {
+public:
+    ReparseTagShim(const std::wstring& name, DWORD tag) {
+        name_ = name;
+        tag_ = tag;
+        BYTE* base = reinterpret_cast<BYTE*>(::GetModuleHandleW(nullptr));
+        const IMAGE_NT_HEADERS* nt =
+            reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (const IMAGE_IMPORT_DESCRIPTOR* d =
+                 reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+             imports.VirtualAddress && d->Name; ++d) {
+            if (_stricmp(reinterpret_cast<const char*>(base + d->Name), "kernel32.dll") != 0)
+                continue;
+            const IMAGE_THUNK_DATA* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(
+                base + (d->OriginalFirstThunk ? d->OriginalFirstThunk : d->FirstThunk));
+            IMAGE_THUNK_DATA* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+            for (; names->u1.AddressOfData; ++names, ++slots) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                    continue;
+                const IMAGE_IMPORT_BY_NAME* byName =
+                    reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+                const char* name = reinterpret_cast<const char*>(byName->Name);
+                if (std::strcmp(name, "FindFirstFileW") == 0) {
+                    findFirst_ = reinterpret_cast<FindFirst>(slots->u1.Function);
+                    Patch(&slots->u1.Function, reinterpret_cast<DWORD_PTR>(&TaggedFindFirst));
+                } else if (std::strcmp(name, "FindNextFileW") == 0) {
+                    findNext_ = reinterpret_cast<FindNext>(slots->u1.Function);
+                    Patch(&slots->u1.Function, reinterpret_cast<DWORD_PTR>(&TaggedFindNext));
+                }
+            }
+        }
+    }
+    ~ReparseTagShim() {
+        for (const Slot& slot : patched_)
+            Write(slot.address, slot.original);
+    }
+    bool Active() const { return patched_.size() == 2; }
+
+private:
+    typedef HANDLE(WINAPI* FindFirst)(LPCWSTR, LPWIN32_FIND_DATAW);
+    typedef BOOL(WINAPI* FindNext)(HANDLE, LPWIN32_FIND_DATAW);
+    struct Slot {
+        DWORD_PTR* address;
+        DWORD_PTR original;
+    };
+
+    void Patch(DWORD_PTR* address, DWORD_PTR value) {
+        patched_.push_back({address, *address});
+        Write(address, value);
+    }
+    static void Write(DWORD_PTR* address, DWORD_PTR value) {
+        DWORD protection = 0;
+        ::VirtualProtect(address, sizeof(*address), PAGE_READWRITE, &protection);
+        *address = value;
+        ::VirtualProtect(address, sizeof(*address), protection, &protection);
+    }
+    static void Tag(WIN32_FIND_DATAW* entry) {
+        const bool reparse = (entry->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        if (reparse && _wcsicmp(entry->cFileName, name_.c_str()) == 0)
+            entry->dwReserved0 = tag_;
+    }
+    static HANDLE WINAPI TaggedFindFirst(LPCWSTR pattern, LPWIN32_FIND_DATAW entry) {
+        const HANDLE search = findFirst_(pattern, entry);
+        if (search != INVALID_HANDLE_VALUE)
+            Tag(entry);
+        return search;
+    }
+    static BOOL WINAPI TaggedFindNext(HANDLE search, LPWIN32_FIND_DATAW entry) {
+        const BOOL found = findNext_(search, entry);
+        if (found)
+            Tag(entry);
+        return found;
+    }
+
+    std::vector<Slot> patched_;
+    static std::wstring name_;
+    static DWORD tag_;
+    static FindFirst findFirst_;
+    static FindNext findNext_;
+};
+
+std::wstring ReparseTagShim::name_;
+DWORD ReparseTagShim::tag_ = 0;
+ReparseTagShim::FindFirst ReparseTagShim::findFirst_ = nullptr;
+ReparseTagShim::FindNext ReparseTagShim::findNext_ = nullptr;
+
+}  // namespace
+
+// Only a reparse point whose tag names another object is a link. A folder with
+// another reparse point is walked and deleted like any folder, as the folder
+// itself and as an entry of a tree. The stand-in for such a folder is a link
+// made on the Linux side, reported with the tag of the row: walking it deletes
+// its target's content, which for a real placeholder is its own. With a link's
+// tag it is kept, as the links above are.
+TEST_F(DirectoryTest, OnlyReparsePointsThatNameAnotherObjectAreLinks) {
+    struct Case {
+        const wchar_t* name;
+        DWORD tag;
+        bool link;
+        bool asEntry;
+    } const cases[] = {{L"dedup", IO_REPARSE_TAG_DEDUP, false, false},
+                       {L"cloud", IO_REPARSE_TAG_CLOUD, false, true},
+                       {L"symlink", IO_REPARSE_TAG_SYMLINK, true, false},
+                       {L"junction", IO_REPARSE_TAG_MOUNT_POINT, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(TestEnv::Narrow(c.name));
+        const std::wstring content = dir + L"\\" + c.name + L"-content", root = dir + L"\\" + c.name + L"-tree";
+        const std::wstring placeholder = (c.asEntry ? root : dir) + L"\\" + c.name;
+        ASSERT_TRUE(FT::CreateDirectories(content + L"\\sub"));
+        ASSERT_TRUE(FT::CreateDirectories(root));
+        WriteFile(content + L"\\own");
+        WriteFile(content + L"\\sub\\inner");
+        FolderLink link(placeholder, content);
+        if (!link.IsLink() || !link.MadeOnTheHost())
+            GTEST_SKIP() << "no folder links made on the Linux side here";
+        bool removed = false;
+        {
+            ReparseTagShim shim(c.name, c.tag);
+            ASSERT_TRUE(shim.Active());
+            removed = c.asEntry ? FT::DeleteDirectory(root) : FT::DeleteDirectoryTree(placeholder);
+        }
+        if (c.link) {
+            EXPECT_FALSE(removed);
+            EXPECT_TRUE(link.IsLink());
+            EXPECT_TRUE(Exists(content + L"\\own"));
+            EXPECT_TRUE(Exists(content + L"\\sub\\inner"));
+        } else {
+            EXPECT_FALSE(Exists(content + L"\\own"));
+            EXPECT_FALSE(Exists(content + L"\\sub"));
+            EXPECT_FALSE(Exists(placeholder));
+            // Removing the emptied stand-in removes its target under Wine and
+            // leaves the Linux link, which then keeps its tree from going.
+            if (!c.asEntry) {
+                EXPECT_TRUE(removed);
+            }
+        }
+    }
 }
 
 TEST_F(DirectoryTest, ShellDeleteRemovesTrees) {
@@ -228,14 +396,22 @@ TEST_F(DirectoryTest, FailedMoveRemovesOnlyTheFoldersItMade) {
     EXPECT_TRUE(Exists(dir + L"\\old\\keep"));
 }
 
-TEST_F(DirectoryTest, FailedLaterLevelRemovesTheLevelsMadeBeforeIt) {
+// A level that cannot be made ends the call with its error, before any move;
+// the levels made before it stay, as a failed folder creation leaves them.
+TEST_F(DirectoryTest, FailedLevelKeepsTheLevelsMadeBeforeIt) {
     ASSERT_TRUE(FT::CreateDirectories(dir + L"\\old"));
     WriteFile(dir + L"\\old\\keep");
     WriteFile(dir + L"\\src.txt");
-    // A component longer than any file system allows cannot be made.
-    const std::wstring dest = dir + L"\\old\\new\\sub\\" + std::wstring(300, L'n') + L"\\f.txt";
-    EXPECT_NE(FT::MoveFileCreatingFolders(dir + L"\\src.txt", dest, 0), 0u);
-    EXPECT_FALSE(Exists(dir + L"\\old\\new"));
+    // A component longer than any file system allows cannot be made; the code
+    // that the system gives for it where its parent exists.
+    const std::wstring tooLong(300, L'n');
+    ::SetLastError(0);
+    ASSERT_FALSE(::CreateDirectoryW((L"\\\\?\\" + dir + L"\\old\\" + tooLong).c_str(), nullptr));
+    const DWORD refused = ::GetLastError();
+    ASSERT_NE(refused, 0u);
+    const std::wstring dest = dir + L"\\old\\new\\sub\\" + tooLong + L"\\f.txt";
+    EXPECT_EQ(FT::MoveFileCreatingFolders(dir + L"\\src.txt", dest, 0), refused);
+    EXPECT_TRUE(IsDir(dir + L"\\old\\new\\sub"));
     EXPECT_TRUE(Exists(dir + L"\\old\\keep"));
     EXPECT_TRUE(Exists(dir + L"\\src.txt"));
 }

@@ -91,11 +91,62 @@ TEST_F(ShellDeleteOnAScratchDrive, RootsAreRefusedAndNothingIsDeleted) {
     EXPECT_TRUE(Exists(folder_ + L"\\marker"));
 }
 
+// The shell reads '*' and '?' as patterns anywhere in the path, and the text
+// after a NUL as a further entry: such texts are refused, as are the forms of
+// the drive's current folder that resolve like the bare drive letter. Every file
+// of the drive is still there after each.
+TEST_F(ShellDeleteOnAScratchDrive, PatternsNulsAndCurrentFolderFormsAreRefused) {
+    ASSERT_TRUE(::CreateDirectoryW((folder_ + L"\\sub").c_str(), nullptr));
+    MakeFile(folder_ + L"\\sub\\inner");
+    const std::wstring& d = drive_;
+    auto allThere = [this] {
+        return Exists(folder_ + L"\\marker") && Exists(folder_ + L"\\sub\\inner");
+    };
+    std::wstring secondEntry = d + L"\\sub\\inner";
+    secondEntry.push_back(L'\0');
+    secondEntry += d + L"\\";
+    const std::wstring anywhere[] = {d + L"\\*",          d + L"\\sub\\..\\*", d + L"\\*.*",
+                                     d + L"\\su?",        d + L"\\sub\\inn*r",   d + L"\\s*\\inner",
+                                     L"\\\\?\\" + d + L"\\*", secondEntry};
+    for (const std::wstring& path : anywhere) {
+        EXPECT_EQ(FT::ShellDelete(path), ERROR_ACCESS_DENIED) << TestEnv::Narrow(path);
+        ASSERT_TRUE(allThere()) << TestEnv::Narrow(path);
+    }
+
+    // With the current folder on the drive, 'Q:' names that folder; so do these.
+    const std::wstring currentFolder[] = {L"\\*", L"*", d + L".", d + L" ", d + L"...", d + L"sub\\..", d + L"*"};
+    wchar_t old[MAX_PATH];
+    ASSERT_NE(::GetCurrentDirectoryW(MAX_PATH, old), 0u);
+    for (const std::wstring& path : currentFolder) {
+        ASSERT_TRUE(::SetCurrentDirectoryW((d + L"\\sub").c_str()));
+        const int answer = FT::ShellDelete(path);
+        ::SetCurrentDirectoryW(old);
+        EXPECT_EQ(answer, ERROR_ACCESS_DENIED) << TestEnv::Narrow(path);
+        ASSERT_TRUE(allThere()) << TestEnv::Narrow(path);
+    }
+
+    // A NUL that only ends the text changes nothing: the entry goes.
+    std::wstring ended = d + L"\\sub\\inner";
+    ended.push_back(L'\0');
+    EXPECT_EQ(FT::ShellDelete(ended), 0);
+    EXPECT_FALSE(Exists(folder_ + L"\\sub\\inner"));
+    EXPECT_TRUE(Exists(folder_ + L"\\sub"));
+    EXPECT_TRUE(Exists(folder_ + L"\\marker"));
+    // The '?' of the long-path prefix is no pattern.
+    EXPECT_EQ(FT::ShellDelete(L"\\\\?\\" + d + L"\\sub"), 0);
+    EXPECT_FALSE(Exists(folder_ + L"\\sub"));
+    EXPECT_TRUE(Exists(folder_ + L"\\marker"));
+}
+
 // Server, share and volume roots are refused before the shell is asked; none
 // of these exists.
 TEST(ShellDeleteRoots, ServerShareAndVolumeRootsAreRefused) {
-    const wchar_t* const roots[] = {L"\\\\nosuchserver.invalid", L"\\\\nosuchserver.invalid\\share\\",
-                                    L"\\\\?\\UNC\\nosuchserver.invalid\\share", L"//nosuchserver.invalid/share",
+    const wchar_t* const roots[] = {L"\\\\nosuchserver.invalid",
+                                    L"\\\\nosuchserver.invalid\\share\\",
+                                    L"\\\\?\\UNC\\nosuchserver.invalid\\share",
+                                    L"\\\\.\\UNC\\nosuchserver.invalid\\share",
+                                    L"\\\\.\\unc\\nosuchserver.invalid\\share\\",
+                                    L"//nosuchserver.invalid/share",
                                     L"\\\\?\\Volume{00000000-0000-0000-0000-000000000000}\\"};
     for (const wchar_t* root : roots)
         EXPECT_EQ(FT::ShellDelete(root), ERROR_ACCESS_DENIED) << TestEnv::Narrow(root);
