@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         ULARGE_INTEGER free, total;
         if (!::GetDiskFreeSpaceExW(kDrive, &free, &total, nullptr))
-            GTEST_SKIP() << "no drive Q: (it needs root to be mounted)";
+            GTEST_SKIP() << "no drive Q: (mounting it needs root and the right to mount)";
         // Never fill a real disk.
         ASSERT_LE(total.QuadPart, 1024u * 1024u) << "Q: is not the small test drive";
         dir_ = std::wstring(kDrive) + TestEnv::Widen(
