@@ -70,7 +70,8 @@ bool Exists(const std::wstring& path) {
 // replacement that cannot be renamed (ERROR_UNABLE_TO_MOVE_REPLACEMENT) has
 // already removed the old file, and one that cannot be moved
 // (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) leaves it under a name of the
-// system's choosing. With one, the first keeps both names and the second
+// system's choosing (Wine's, failing without one, leaves a file of its own
+// beside the old one). With one, the first keeps both names and the second
 // leaves the old file under the backup name, from where it is moved back.
 DWORD ReplaceKeepingTheOldFile(const std::wstring& fullPath, const std::wstring& tempPath) {
     std::wstring backupPath;
