@@ -39,7 +39,9 @@ set_tests_properties(http_server_start PROPERTIES FIXTURES_SETUP http)
 set_tests_properties(http_server_stop PROPERTIES FIXTURES_CLEANUP http)
 
 # brisomel_test(<name> SOURCES ... LIBS ... [GUI] [HTTP] [TIMEOUT s] [PREFIX p])
-# One gtest program registered as one ctest test.
+# One gtest program registered as one ctest test. A program in which a test
+# skipped and none failed exits with 77 (tests/common/test_main.cpp), which
+# ctest reports as skipped; a failure still fails the program.
 # PREFIX p runs it (console only) in a Wine prefix of its own, wineprefix-p,
 # for tests that change what every program of a prefix sees (drives, mount
 # manager); tests naming the same p share that prefix.
@@ -71,5 +73,5 @@ function(brisomel_test name)
     set(T_TIMEOUT 600)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" FIXTURES_REQUIRED "${fixtures}"
-                       TIMEOUT ${T_TIMEOUT})
+                       TIMEOUT ${T_TIMEOUT} SKIP_RETURN_CODE 77)
 endfunction()

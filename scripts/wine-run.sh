@@ -60,7 +60,7 @@ if [ "${1:-}" = --stop ]; then
 fi
 # A test program (BRISOMEL_EXPECT_DONE=1) leaves a file behind once all its
 # tests ran: a Wine program whose server went away ends with exit code 0
-# wherever it was, and must not count as passed.
+# wherever it was, and must not count as passed (nor as skipped: 77).
 if [ "${BRISOMEL_EXPECT_DONE:-0}" = 1 ]; then
   done_file=$(mktemp "$HOME/done.XXXXXX") && rm -f "$done_file"
   export BRISOMEL_DONE_FILE="Z:${done_file//\//\\}"
@@ -69,7 +69,7 @@ if [ "${BRISOMEL_EXPECT_DONE:-0}" = 1 ]; then
   trap 'kill "$child" 2>/dev/null' TERM INT
   wait "$child"
   rc=$?
-  if [ "$rc" = 0 ] && [ ! -e "$done_file" ]; then
+  if { [ "$rc" = 0 ] || [ "$rc" = 77 ]; } && [ ! -e "$done_file" ]; then
     echo "wine-run.sh: $1 ended before all its tests ran (its Wine server went away?)" >&2
     rc=1
   fi

@@ -5,6 +5,7 @@
 #include "tools/FileToolsError.h"
 #include "tools/FileToolsErrorInfo.h"
 #include "tools/PathSyntax.h"
+#include "tools/StringTools.h"
 
 namespace Tools {
 namespace FileTools {
@@ -40,9 +41,14 @@ bool TryConvertPathToAnsi(const std::wstring& path, std::string& out) {
     }
     const UINT codePage = ::GetACP();
     // The UTF code pages take neither flag nor the used-default output; they
-    // represent every valid text exactly.
+    // represent every valid text exactly. A lone surrogate has no UTF-8 form:
+    // the system would put U+FFFD in its place, naming another file. It is
+    // looked for here, as the flag that makes the system refuse it is
+    // rejected for every text before Vista.
     const bool utf = codePage == CP_UTF8 || codePage == CP_UTF7;
-    const DWORD flags = codePage == CP_UTF8 ? WC_ERR_INVALID_CHARS : utf ? 0 : WC_NO_BEST_FIT_CHARS;
+    if (codePage == CP_UTF8 && StringTools::Detail::HasLoneSurrogate(path.data(), path.size()))
+        return false;
+    const DWORD flags = utf ? 0 : WC_NO_BEST_FIT_CHARS;
     BOOL usedDefault = FALSE;
     BOOL* const usedDefaultOut = utf ? nullptr : &usedDefault;
     const int length = static_cast<int>(path.size());

@@ -43,19 +43,39 @@ void AssignConverted(const std::vector<Char>& buffer, int converted, Out& out) {
 
 namespace Detail {
 
+bool HasLoneSurrogate(const wchar_t* text, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        const wchar_t c = text[i];
+        if (c >= 0xDC00 && c <= 0xDFFF)
+            return true;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 == length || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
+                return true;
+            ++i;
+        }
+    }
+    return false;
+}
+
 bool WideToMultiByte(const std::wstring& in, std::string& out, unsigned int codePage) {
     // UTF-8 must not silently turn a lone surrogate into U+FFFD: a URL or name
-    // converted that way would name something else. The ANSI code page keeps the
-    // system's best-fit and default-character substitution.
-    const DWORD flags = (codePage == CP_UTF8) ? WC_ERR_INVALID_CHARS : 0;
-    const int length = ::WideCharToMultiByte(codePage, flags, in.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    // converted that way would name something else. The system refuses one
+    // itself only when asked with a flag that systems before Vista reject for
+    // every text, so the text is checked here, up to the NUL where the
+    // conversion ends. The ANSI code page keeps the system's best-fit and
+    // default-character substitution.
+    if (codePage == CP_UTF8 && HasLoneSurrogate(in.c_str(), std::char_traits<wchar_t>::length(in.c_str()))) {
+        ::SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return false;
+    }
+    const int length = ::WideCharToMultiByte(codePage, 0, in.c_str(), -1, nullptr, 0, nullptr, nullptr);
     if (length == 0)
         return false;
     CheckRoom<std::vector<char>>(static_cast<std::size_t>(length), out);
     out.reserve(static_cast<std::size_t>(length));
     std::vector<char> buffer(static_cast<std::size_t>(length), '\0');
     const int converted =
-        ::WideCharToMultiByte(codePage, flags, in.c_str(), -1, buffer.data(), length, nullptr, nullptr);
+        ::WideCharToMultiByte(codePage, 0, in.c_str(), -1, buffer.data(), length, nullptr, nullptr);
     if (converted == 0)
         return false;
     AssignConverted(buffer, converted, out);

@@ -57,6 +57,11 @@ namespace Detail {
 bool WideToMultiByte(const std::wstring& in, std::string& out, unsigned int codePage);
 bool MultiByteToWide(const std::string& in, std::wstring& out, unsigned int codePage);
 
+// True when the first length units of text hold a surrogate that is not part of
+// a pair: a high one not followed by a low one (also at the end), or a low one
+// not preceded by a high one. UTF-8 cannot represent such a unit.
+bool HasLoneSurrogate(const wchar_t* text, std::size_t length);
+
 // The character predicate of FindNoCase.
 struct CharEqualNoCase {
     bool operator()(wchar_t a, wchar_t b) const;

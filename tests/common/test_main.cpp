@@ -2,6 +2,11 @@
 
 #include <gmock/gmock.h>
 
+// What a program answers when every test that ran passed but some skipped
+// (ctest's SKIP_RETURN_CODE, see BrisomelTesting.cmake): a skipped test must not
+// count as passed, and a failure must not hide behind a skip.
+const int kSkippedExitCode = 77;
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleMock(&argc, argv);
     const int result = RUN_ALL_TESTS();
@@ -13,5 +18,7 @@ int main(int argc, char** argv) {
         HANDLE h = CreateFileW(doneFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     }
+    if (result == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0)
+        return kSkippedExitCode;
     return result;
 }

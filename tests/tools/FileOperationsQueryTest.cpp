@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "tests/common/import_patch.h"
 #include "tests/common/test_env.h"
+#include "tests/tools/PreVistaUtf8.h"
 #include "tests/tools/FileOperationsTestDir.h"
 #include "tools/DevicePaths.h"
 #include "tools/FileHandles.h"
@@ -125,50 +128,82 @@ TEST_F(QueryTest, NarrowPath) {
     }
 }
 
-std::wstring FromAnsi(const std::string& text) {
-    if (text.empty())
-        return std::wstring();
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &out[0], n);
-    return out;
-}
+namespace {
+
+// While it lives, this program's GetACP answers the given code page: the
+// conversion then works as on a system set to it.
+class CodePage {
+public:
+    explicit CodePage(UINT codePage) : patch_("GetACP", reinterpret_cast<const void*>(&Answer)) {
+        answer_ = codePage;
+    }
+    bool Active() const { return patch_.Active(); }
+
+private:
+    static UINT WINAPI Answer() { return answer_; }
+    static inline UINT answer_ = 0;
+    TestEnv::ImportPatch patch_;
+};
+
+}  // namespace
 
 // A narrow path either reads back as the same text or is not given at all: a
 // best-fit stand-in would add separators, colons or a parent folder.
 TEST(NarrowPathConversion, OnlyExactFormsAreAnswered) {
+    CodePage westernEuropean(1252);
+    ASSERT_TRUE(westernEuropean.Active());
     struct Case {
         std::wstring in;
-        bool lossyUnder1252;
-    } const cases[] = {{L"C:\\dir\\a\xFF0F" L"b", true}, {L"C:\\a\x2215" L"b", true},
-                       {L"C:\\a\xFF3C" L"b", true},         {L"C:\\dir\\\xFF0E\xFF0E\\x", true},
-                       {L"C:\\a\xFF1A" L"b", true},         {L"C:\\caf\x00E9.txt", false},
-                       {L"C:\\plain\\x.txt", false},       {L"", false}};
+        const char* out;  // null: refused
+    } const cases[] = {{L"C:\\dir\\a\xFF0F" L"b", nullptr}, {L"C:\\a\x2215" L"b", nullptr},
+                       {L"C:\\a\xFF3C" L"b", nullptr},         {L"C:\\dir\\\xFF0E\xFF0E\\x", nullptr},
+                       {L"C:\\a\xFF1A" L"b", nullptr},         {L"C:\\caf\x00E9.txt", "C:\\caf\xE9.txt"},
+                       {L"C:\\plain\\x.txt", "C:\\plain\\x.txt"}, {L"", ""}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(TestEnv::Narrow(c.in));
         std::string out = "unchanged";
-        const bool converted = FT::Detail::TryConvertPathToAnsi(c.in, out);
-        if (converted) {
-            EXPECT_EQ(FromAnsi(out), c.in) << TestEnv::Narrow(c.in);
-        } else {
-            EXPECT_EQ(out, "unchanged");
+        EXPECT_EQ(FT::Detail::TryConvertPathToAnsi(c.in, out), c.out != nullptr);
+        EXPECT_EQ(out, c.out ? c.out : "unchanged");
+    }
+}
+
+// On a system whose ANSI code page is UTF-8 every valid path has its exact
+// form, before Vista too (where the system takes no flag with UTF-8); a lone
+// surrogate, which UTF-8 cannot hold, is refused rather than turned into U+FFFD.
+TEST(NarrowPathConversion, Utf8CodePageOnEverySystem) {
+    CodePage utf8(CP_UTF8);
+    ASSERT_TRUE(utf8.Active());
+    struct Case {
+        std::wstring in;
+        const char* out;  // null: refused
+    } const cases[] = {{L"C:\\caf\x00E9.txt", "C:\\caf\xC3\xA9.txt"},
+                       {L"C:\\a\xFF0F" L"b", "C:\\a\xEF\xBC\x8F" "b"},
+                       {L"C:\\x\U0001F600", "C:\\x\xF0\x9F\x98\x80"},
+                       {std::wstring(L"C:\\a") + wchar_t(0xD800) + L"b", nullptr},
+                       {std::wstring(L"C:\\a") + wchar_t(0xDC00), nullptr},
+                       {std::wstring(L"C:\\a") + wchar_t(0xD83D), nullptr}};
+    for (bool beforeVista : {false, true}) {
+        SCOPED_TRACE(beforeVista ? "before Vista" : "Vista or later");
+        std::unique_ptr<PreVista::Utf8Conversion> preVista;
+        if (beforeVista) {
+            preVista.reset(new PreVista::Utf8Conversion);
+            ASSERT_TRUE(preVista->Active());
         }
-        if (::GetACP() == 1252) {
-            EXPECT_EQ(converted, !c.lossyUnder1252) << TestEnv::Narrow(c.in);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(c.in));
+            std::string out = "unchanged";
+            EXPECT_EQ(FT::Detail::TryConvertPathToAnsi(c.in, out), c.out != nullptr);
+            EXPECT_EQ(out, c.out ? c.out : "unchanged");
         }
     }
 }
 
-// Where the volume has short names they carry no such character: the narrow
-// form of a file named with a fullwidth solidus still names that file.
+// The short names of this platform's volumes are plain ASCII: the narrow form
+// of a file named with a fullwidth solidus names that file, and has no '/'.
 TEST_F(QueryTest, NarrowPathOfANameOutsideTheCodePage) {
     const std::wstring file = dir + L"\\a\xFF0F" L"b.txt";
     WriteBytes(file, 7);
-    std::string narrow;
-    try {
-        narrow = FT::ConvertUnicodePathToNarrowCString(file);
-    } catch (const FT::EncodingError&) {
-        return;  // no short name that the code page can represent: refused, as it must be
-    }
+    const std::string narrow = FT::ConvertUnicodePathToNarrowCString(file);
     EXPECT_EQ(narrow.find('/'), std::string::npos) << narrow;
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     ASSERT_TRUE(::GetFileAttributesExA(narrow.c_str(), GetFileExInfoStandard, &data)) << narrow;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "tests/common/import_patch.h"
 #include "tests/tools/ProcessTestSupport.h"
 #include "tools/ProcessList.h"
 
@@ -81,8 +82,41 @@ TEST_F(RunningChild, EmptyNamesMatchNoProcess) {
     EXPECT_TRUE(Contains(ids, child_.dwProcessId));
 }
 
-// Id 0 is the idle process of the system: it is never opened.
-TEST(ProcessList, EndingIdZeroDoesNothing) {
+namespace {
+
+// While it lives, this program's OpenProcess records the ids it is asked for
+// and then does its work.
+class OpenProcessSpy {
+public:
+    OpenProcessSpy() : patch_("OpenProcess", reinterpret_cast<const void*>(&Open)) {
+        ids_.clear();
+        original_ = patch_.Original<Function>();
+    }
+    bool Active() const { return patch_.Active(); }
+    const std::vector<DWORD>& Ids() const { return ids_; }
+
+private:
+    typedef HANDLE(WINAPI* Function)(DWORD, BOOL, DWORD);
+    static HANDLE WINAPI Open(DWORD access, BOOL inherit, DWORD id) {
+        ids_.push_back(id);
+        return original_(access, inherit, id);
+    }
+    static inline std::vector<DWORD> ids_;
+    static inline Function original_ = nullptr;
+    TestEnv::ImportPatch patch_;
+};
+
+}  // namespace
+
+// Id 0 is the idle process of the system: it is never opened (this platform
+// would refuse to open it anyway, with ERROR_INVALID_PARAMETER). Any other id is.
+TEST_F(RunningChild, EndingIdZeroOpensNothing) {
+    OpenProcessSpy spy;
+    ASSERT_TRUE(spy.Active());
     ST::TerminateProcessById(0);
-    SUCCEED();
+    EXPECT_TRUE(spy.Ids().empty());
+    EXPECT_EQ(::WaitForSingleObject(child_.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    ST::TerminateProcessById(child_.dwProcessId);
+    EXPECT_EQ(spy.Ids(), std::vector<DWORD>{child_.dwProcessId});
+    EXPECT_EQ(::WaitForSingleObject(child_.hProcess, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/tools/PreVistaUtf8.h"
 #include "tools/StringTools.h"
 
 using namespace Tools::StringTools;
@@ -28,7 +29,9 @@ const RoundTrip kRoundTrips[] = {
 
 }  // namespace
 
-TEST(StringConversion, Utf8RoundTrips) {
+namespace {
+
+void ExpectUtf8RoundTrips() {
     for (const RoundTrip& c : kRoundTrips) {
         SCOPED_TRACE(c.utf8);
         std::string narrow = "previous";
@@ -41,6 +44,10 @@ TEST(StringConversion, Utf8RoundTrips) {
         EXPECT_EQ(ConvertToUtf16(c.utf8), c.wide);
     }
 }
+
+}  // namespace
+
+TEST(StringConversion, Utf8RoundTrips) { ExpectUtf8RoundTrips(); }
 
 TEST(StringConversion, EmptyInputGivesEmptyOutputAndReplacesOldContent) {
     std::string narrow = "old";
@@ -74,12 +81,16 @@ TEST(StringConversion, EmbeddedNulEndsTheInput) {
     EXPECT_EQ(w, L"ab");
 }
 
-TEST(StringConversion, InvalidUtf16FailsTheConversionToUtf8) {
+namespace {
+
+void ExpectLoneSurrogatesRefused() {
     const std::wstring invalid[] = {
         std::wstring(L"a") + wchar_t(0xD800),                    // high surrogate at the end
         std::wstring(L"a") + wchar_t(0xDC00) + L"b",             // lone low surrogate
         std::wstring(L"a") + wchar_t(0xD83D) + L"b",             // high surrogate before a non-surrogate
         std::wstring(1, wchar_t(0xDE00)) + wchar_t(0xD83D),      // pair in the wrong order
+        std::wstring(L"a") + wchar_t(0xD83D) + wchar_t(0xD83D) + wchar_t(0xDE00),  // high before a pair
+        std::wstring(1, wchar_t(0xD83D)) + wchar_t(0),           // high surrogate before the NUL
     };
     for (const std::wstring& in : invalid) {
         SCOPED_TRACE(testing::PrintToString(in));
@@ -100,6 +111,26 @@ TEST(StringConversion, InvalidUtf16FailsTheConversionToUtf8) {
             EXPECT_EQ(*text, "Error converting from tstring to std::string (utf16->utf8)");
         }
     }
+    // What follows the NUL where the conversion ends is not looked at.
+    std::string out;
+    EXPECT_TRUE(TryConvertToUtf8(std::wstring(L"ok\0", 3) + wchar_t(0xD800), out));
+    EXPECT_EQ(out, "ok");
+}
+
+}  // namespace
+
+TEST(StringConversion, InvalidUtf16FailsTheConversionToUtf8) { ExpectLoneSurrogatesRefused(); }
+
+// Before Vista the system takes no flag with UTF-8 and substitutes U+FFFD for a
+// lone surrogate: the conversions work all the same, and still refuse one.
+TEST(StringConversion, Utf8ConversionOnASystemBeforeVista) {
+    PreVista::Utf8Conversion preVista;
+    ASSERT_TRUE(preVista.Active());
+    char probe[8];
+    ASSERT_EQ(::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, L"a", -1, probe, 8, nullptr, nullptr), 0);
+    ASSERT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_INVALID_FLAGS));
+    ExpectUtf8RoundTrips();
+    ExpectLoneSurrogatesRefused();
 }
 
 TEST(StringConversion, InvalidUtf8IsReplacedNotRefused) {

@@ -88,18 +88,14 @@ TEST(SystemInfoCom, ShortcutWithoutComFails) {
     EXPECT_FALSE(made);
 }
 
-TEST_F(ComTest, MediaPlayerVersionOrTheFailedResult) {
-    try {
-        const std::wstring version = ST::GetMediaPlayerVersion();
-        ST::WMVersionExtractor extractor;
-        EXPECT_EQ(extractor.GetVersion(), version);
-        EXPECT_EQ(extractor.GetVersion(), version);
-        EXPECT_FALSE(version.empty());
-    } catch (const ST::SystemError& e) {
-        const long* hr = boost::get_error_info<ST::ErrorInfo>(e);
-        ASSERT_NE(hr, nullptr);
-        EXPECT_LT(*hr, 0);
-    }
+// This platform has the media player object; its failure to be created is
+// shown without COM below.
+TEST_F(ComTest, MediaPlayerVersionIsTheObjectsVersionText) {
+    const std::wstring version = ST::GetMediaPlayerVersion();
+    EXPECT_FALSE(version.empty());
+    ST::WMVersionExtractor extractor;
+    EXPECT_EQ(extractor.GetVersion(), version);
+    EXPECT_EQ(extractor.GetVersion(), version);
 }
 
 TEST(SystemInfoCom, MediaPlayerWithoutComThrowsTheFailedResult) {

@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         ULARGE_INTEGER free, total;
         if (!::GetDiskFreeSpaceExW(kDrive, &free, &total, nullptr))
-            GTEST_SKIP() << "no drive Q: (it needs root to be mounted)";
+            GTEST_SKIP() << "no drive Q: (mounting it needs root and the right to mount)";
         // Never fill a real disk.
         ASSERT_LE(total.QuadPart, 1024u * 1024u) << "Q: is not the small test drive";
         dir_ = std::wstring(kDrive) + TestEnv::Widen(
@@ -80,12 +80,13 @@ TEST_F(FullDisk, TextThatDoesNotFitKeepsTheOldFile) {
         EXPECT_EQ(TestEnv::FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
         EXPECT_EQ(FreeBytes(), freeBefore);
     }
-    // What fits still replaces the old file.
+    // What fits still replaces the old file, and nothing stays beside it.
     const std::wstring fits(8 * 1024, L'y');
     FT::WriteTxtFileFromBuffer(path, fits, FileEncoding::Utf8);
     std::wstring text;
     FT::ReadTxtFileToBuffer(path, text, FileEncoding::Utf8);
     EXPECT_TRUE(text == fits) << text.size() << " characters";
+    EXPECT_EQ(TestEnv::FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
 }
 
 // Without an old file the failed write leaves no file behind that could pass
@@ -97,4 +98,10 @@ TEST_F(FullDisk, TextThatDoesNotFitLeavesNoNewFile) {
     EXPECT_TRUE(code == ERROR_HANDLE_DISK_FULL || code == ERROR_DISK_FULL) << code;
     EXPECT_EQ(::GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(TestEnv::FolderNames(dir_).empty());
+    // What fits is written, and nothing stays beside it.
+    FT::WriteTxtFileFromBuffer(path, L"new text", FileEncoding::Utf8);
+    std::wstring text;
+    FT::ReadTxtFileToBuffer(path, text, FileEncoding::Utf8);
+    EXPECT_TRUE(text == L"new text");
+    EXPECT_EQ(TestEnv::FolderNames(dir_), std::vector<std::wstring>{L"new.txt"});
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/import_patch.h"
 #include "tests/common/test_env.h"
 #include "tools/TextFiles.h"
 
@@ -169,12 +170,16 @@ TEST_F(TextFile, WriteToARelativePathStaysInThatFolder) {
     wchar_t previous[1024] = {0};
     ASSERT_GT(::GetCurrentDirectoryW(1024, previous), 0u);
     ASSERT_TRUE(::SetCurrentDirectoryW(dir_.c_str()));
-    FT::WriteTxtFileFromBuffer(L"bare.txt", L"bare", FileEncoding::Utf8);
-    FT::WriteTxtFileFromBuffer(dir_.substr(0, 2) + L"drive.txt", L"drive", FileEncoding::Utf8);
+    // The second round replaces the files the first one made.
+    for (const wchar_t* text : {L"first", L"second"}) {
+        FT::WriteTxtFileFromBuffer(L"bare.txt", text, FileEncoding::Utf16);
+        FT::WriteTxtFileFromBuffer(dir_.substr(0, 2) + L"drive.txt", text, FileEncoding::Utf16);
+    }
     ::SetCurrentDirectoryW(previous);
-    EXPECT_EQ(ReadBytes(dir_ + L"\\bare.txt"), "bare");
-    EXPECT_EQ(ReadBytes(dir_ + L"\\drive.txt"), "drive");
-    EXPECT_EQ(TestEnv::FolderNames(dir_).size(), 2u);
+    const std::string second(reinterpret_cast<const char*>(L"second"), 12);
+    EXPECT_EQ(ReadBytes(dir_ + L"\\bare.txt"), second);
+    EXPECT_EQ(ReadBytes(dir_ + L"\\drive.txt"), second);
+    EXPECT_EQ(TestEnv::FolderNames(dir_), (std::vector<std::wstring>{L"bare.txt", L"drive.txt"}));
 }
 
 TEST_F(TextFile, RoundTripInEveryEncoding) {
@@ -236,21 +241,126 @@ TEST_F(TextFile, LockedFileThrowsTheSharingViolation) {
     EXPECT_EQ(TestEnv::FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
 }
 
-// A reader that shares writing lets the file be opened for writing but not be
-// replaced: the old content stays whole and the new text goes nowhere.
+// A reader that shares writing but not deletion lets the file be opened for
+// writing but not be replaced: the replacement fails, the old content stays
+// whole and the new text goes nowhere.
 TEST_F(TextFile, RefusedReplacementKeepsTheOldFile) {
     WriteBytes(path_, "old");
     HANDLE h = ::CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     ExpectFileSystemError([&] { FT::WriteTxtFileFromBuffer(path_, L"new text", FileEncoding::Utf8); },
-                          path_, ERROR_ACCESS_DENIED);
+                          path_, ERROR_SHARING_VIOLATION);
     ::CloseHandle(h);
     EXPECT_EQ(ReadBytes(path_), "old");
     EXPECT_EQ(TestEnv::FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
     // Once the reader is gone the same call succeeds.
     FT::WriteTxtFileFromBuffer(path_, L"new text", FileEncoding::Utf8);
     EXPECT_EQ(ReadBytes(path_), "new text");
+}
+
+namespace {
+
+// While it lives, this program's ReplaceFileW is recorded and then either
+// passed on or made to fail as the system documents for the chosen error:
+// ERROR_UNABLE_TO_REMOVE_REPLACED and other errors leave both files under
+// their names; ERROR_UNABLE_TO_MOVE_REPLACEMENT removes the replaced file when
+// no backup name is given; ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 leaves the
+// replaced file under the backup name, or under another one when none is given.
+class ReplaceFileShim {
+public:
+    struct Call {
+        std::wstring replaced, replacement, backup;
+        DWORD flags;
+    };
+
+    explicit ReplaceFileShim(DWORD failure = NO_ERROR)
+        : patch_("ReplaceFileW", reinterpret_cast<const void*>(&Replace)) {
+        failure_ = failure;
+        calls_.clear();
+        original_ = patch_.Original<Function>();
+    }
+    bool Active() const { return patch_.Active(); }
+    const std::vector<Call>& Calls() const { return calls_; }
+
+private:
+    typedef BOOL(WINAPI* Function)(LPCWSTR, LPCWSTR, LPCWSTR, DWORD, LPVOID, LPVOID);
+
+    static BOOL WINAPI Replace(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags,
+                               LPVOID exclude, LPVOID reserved) {
+        calls_.push_back({replaced, replacement, backup ? backup : L"", flags});
+        switch (failure_) {
+        case NO_ERROR:
+            return original_(replaced, replacement, backup, flags, exclude, reserved);
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+            if (!backup)
+                ::DeleteFileW(replaced);
+            break;
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+            ::MoveFileW(replaced, backup ? backup : (std::wstring(replaced) + L".elsewhere").c_str());
+            break;
+        default:
+            break;
+        }
+        ::SetLastError(failure_);
+        return FALSE;
+    }
+
+    static inline DWORD failure_ = NO_ERROR;
+    static inline std::vector<Call> calls_;
+    static inline Function original_ = nullptr;
+    TestEnv::ImportPatch patch_;
+};
+
+std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
+
+}  // namespace
+
+// An existing file is replaced through the system's replacement, which keeps
+// the file's security, attributes and streams (this platform shows none of
+// them): full paths, the new file and a backup beside it, no flag that lets
+// the replacement go on without the old file's security. A new file is not.
+TEST_F(TextFile, ExistingFileIsReplacedNewFileIsNot) {
+    ReplaceFileShim shim;
+    ASSERT_TRUE(shim.Active());
+    FT::WriteTxtFileFromBuffer(path_, L"first", FileEncoding::Utf8);
+    EXPECT_TRUE(shim.Calls().empty());
+    EXPECT_EQ(ReadBytes(path_), "first");
+
+    wchar_t previous[1024] = {0};
+    ASSERT_GT(::GetCurrentDirectoryW(1024, previous), 0u);
+    ASSERT_TRUE(::SetCurrentDirectoryW(dir_.c_str()));
+    FT::WriteTxtFileFromBuffer(L"text.txt", L"second", FileEncoding::Utf8);
+    ::SetCurrentDirectoryW(previous);
+    EXPECT_EQ(ReadBytes(path_), "second");
+    ASSERT_EQ(shim.Calls().size(), 1u);
+    const ReplaceFileShim::Call& call = shim.Calls().front();
+    EXPECT_EQ(_wcsicmp(call.replaced.c_str(), path_.c_str()), 0) << TestEnv::Narrow(call.replaced);
+    EXPECT_EQ(_wcsicmp(FolderOf(call.replacement).c_str(), dir_.c_str()), 0) << TestEnv::Narrow(call.replacement);
+    EXPECT_EQ(_wcsicmp(FolderOf(call.backup).c_str(), dir_.c_str()), 0) << TestEnv::Narrow(call.backup);
+    EXPECT_NE(_wcsicmp(call.backup.c_str(), call.replaced.c_str()), 0);
+    EXPECT_NE(_wcsicmp(call.backup.c_str(), call.replacement.c_str()), 0);
+    EXPECT_EQ(call.flags, 0u);
+    EXPECT_EQ(TestEnv::FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
+}
+
+// Whatever the replacement leaves where when it fails, the old file is whole
+// under its name again and nothing is left beside it.
+TEST_F(TextFile, FailedReplacementKeepsTheOldFileWhole) {
+    for (DWORD failure : {static_cast<DWORD>(ERROR_UNABLE_TO_REMOVE_REPLACED),
+                          static_cast<DWORD>(ERROR_UNABLE_TO_MOVE_REPLACEMENT),
+                          static_cast<DWORD>(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2),
+                          static_cast<DWORD>(ERROR_ACCESS_DENIED)}) {
+        SCOPED_TRACE(failure);
+        WriteBytes(path_, "old text");
+        ReplaceFileShim shim(failure);
+        ASSERT_TRUE(shim.Active());
+        ExpectFileSystemError([&] { FT::WriteTxtFileFromBuffer(path_, L"new", FileEncoding::Utf8); }, path_,
+                              static_cast<int>(failure));
+        EXPECT_EQ(shim.Calls().size(), 1u);
+        EXPECT_EQ(ReadBytes(path_), "old text");
+        EXPECT_EQ(TestEnv::FolderNames(dir_), std::vector<std::wstring>{L"text.txt"});
+    }
 }
 
 TEST_F(TextFile, FolderInPlaceOfTheFileIsRefused) {

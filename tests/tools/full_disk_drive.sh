@@ -3,7 +3,8 @@
 # drive of one Wine prefix.
 #   full_disk_drive.sh mount DIR PREFIX LETTER    mount DIR, link it as LETTER:
 #   full_disk_drive.sh unmount DIR PREFIX LETTER  remove the link, unmount DIR
-# Mounting needs root; without it nothing is mounted and the test skips.
+# Mounting needs root (and the right to mount); without it nothing is mounted,
+# the setup still succeeds and the test skips.
 set -u
 action=$1 dir=$2 prefix=$3 letter=$4
 link="$prefix/dosdevices/$letter:"
@@ -24,7 +25,13 @@ case $action in
       exit 0
     fi
     [ -d "$prefix/dosdevices" ] || { echo "no prefix at $prefix"; exit 1; }
-    mkdir -p "$dir" && mount -t tmpfs -o size=64k tmpfs "$dir" && ln -s "$dir" "$link"
+    mkdir -p "$dir" || exit 1
+    if ! mount -t tmpfs -o size=64k tmpfs "$dir"; then
+      rmdir "$dir"
+      echo "tmpfs cannot be mounted here: no full-disk drive, the test skips"
+      exit 0
+    fi
+    ln -s "$dir" "$link"
     ;;
   unmount)
     release
