@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/common/import_patch.h"
 #include "tests/common/test_env.h"
 #include "tests/tools/FileOperationsTestDir.h"
 #include "tools/DirectoryCreation.h"
@@ -226,90 +227,50 @@ namespace {
 // attribute, by replacing FindFirstFileW and FindNextFileW in the import table.
 class ReparseTagShim {
 public:
-    ReparseTagShim(const std::wstring& name, DWORD tag) {
+    ReparseTagShim(const std::wstring& name, DWORD tag)
+        : findFirst_("FindFirstFileW", reinterpret_cast<const void*>(&TaggedFindFirst)),
+          findNext_("FindNextFileW", reinterpret_cast<const void*>(&TaggedFindNext)) {
         name_ = name;
         tag_ = tag;
-        BYTE* base = reinterpret_cast<BYTE*>(::GetModuleHandleW(nullptr));
-        const IMAGE_NT_HEADERS* nt =
-            reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
-        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-        for (const IMAGE_IMPORT_DESCRIPTOR* d =
-                 reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-             imports.VirtualAddress && d->Name; ++d) {
-            if (_stricmp(reinterpret_cast<const char*>(base + d->Name), "kernel32.dll") != 0)
-                continue;
-            const IMAGE_THUNK_DATA* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(
-                base + (d->OriginalFirstThunk ? d->OriginalFirstThunk : d->FirstThunk));
-            IMAGE_THUNK_DATA* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-            for (; names->u1.AddressOfData; ++names, ++slots) {
-                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                    continue;
-                const IMAGE_IMPORT_BY_NAME* byName =
-                    reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-                const char* name = reinterpret_cast<const char*>(byName->Name);
-                if (std::strcmp(name, "FindFirstFileW") == 0) {
-                    findFirst_ = reinterpret_cast<FindFirst>(slots->u1.Function);
-                    Patch(&slots->u1.Function, reinterpret_cast<DWORD_PTR>(&TaggedFindFirst));
-                } else if (std::strcmp(name, "FindNextFileW") == 0) {
-                    findNext_ = reinterpret_cast<FindNext>(slots->u1.Function);
-                    Patch(&slots->u1.Function, reinterpret_cast<DWORD_PTR>(&TaggedFindNext));
-                }
-            }
-        }
+        realFindFirst_ = findFirst_.Original<FindFirst>();
+        realFindNext_ = findNext_.Original<FindNext>();
     }
-    ~ReparseTagShim() {
-        for (const Slot& slot : patched_)
-            Write(slot.address, slot.original);
-    }
-    bool Active() const { return patched_.size() == 2; }
+    bool Active() const { return findFirst_.Active() && findNext_.Active(); }
 
 private:
     typedef HANDLE(WINAPI* FindFirst)(LPCWSTR, LPWIN32_FIND_DATAW);
     typedef BOOL(WINAPI* FindNext)(HANDLE, LPWIN32_FIND_DATAW);
-    struct Slot {
-        DWORD_PTR* address;
-        DWORD_PTR original;
-    };
 
-    void Patch(DWORD_PTR* address, DWORD_PTR value) {
-        patched_.push_back({address, *address});
-        Write(address, value);
-    }
-    static void Write(DWORD_PTR* address, DWORD_PTR value) {
-        DWORD protection = 0;
-        ::VirtualProtect(address, sizeof(*address), PAGE_READWRITE, &protection);
-        *address = value;
-        ::VirtualProtect(address, sizeof(*address), protection, &protection);
-    }
     static void Tag(WIN32_FIND_DATAW* entry) {
         const bool reparse = (entry->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         if (reparse && _wcsicmp(entry->cFileName, name_.c_str()) == 0)
             entry->dwReserved0 = tag_;
     }
     static HANDLE WINAPI TaggedFindFirst(LPCWSTR pattern, LPWIN32_FIND_DATAW entry) {
-        const HANDLE search = findFirst_(pattern, entry);
+        const HANDLE search = realFindFirst_(pattern, entry);
         if (search != INVALID_HANDLE_VALUE)
             Tag(entry);
         return search;
     }
     static BOOL WINAPI TaggedFindNext(HANDLE search, LPWIN32_FIND_DATAW entry) {
-        const BOOL found = findNext_(search, entry);
+        const BOOL found = realFindNext_(search, entry);
         if (found)
             Tag(entry);
         return found;
     }
 
-    std::vector<Slot> patched_;
+    TestEnv::ImportPatch findFirst_;
+    TestEnv::ImportPatch findNext_;
     static std::wstring name_;
     static DWORD tag_;
-    static FindFirst findFirst_;
-    static FindNext findNext_;
+    static FindFirst realFindFirst_;
+    static FindNext realFindNext_;
 };
 
 std::wstring ReparseTagShim::name_;
 DWORD ReparseTagShim::tag_ = 0;
-ReparseTagShim::FindFirst ReparseTagShim::findFirst_ = nullptr;
-ReparseTagShim::FindNext ReparseTagShim::findNext_ = nullptr;
+ReparseTagShim::FindFirst ReparseTagShim::realFindFirst_ = nullptr;
+ReparseTagShim::FindNext ReparseTagShim::realFindNext_ = nullptr;
 
 }  // namespace
 
