@@ -350,8 +350,8 @@ TEST_F(DownloadTaskTest, ACompletionDuringThePauseAfterAFailedCheckDoesNotCount)
 TEST_F(DownloadTaskTest, ACheckThatFailsDuringTheTransferStartsTheFileAgain) {
     auto settings = Fast();
     settings.retryPauseMs = 1000;
-    // 40,000 bytes over about 2 s: still on its way when the pause ends.
-    const std::string slow = "/trickle-then/" + id + "m/99/40000?chunk=2000&delay=100";
+    // 40,000 bytes over about 4 s: still on its way when the pause ends.
+    const std::string slow = "/trickle-then/" + id + "m/99/40000?chunk=1000&delay=100";
     for (unsigned attempts : {1u, 2u}) {
         const std::wstring file = File((L"m" + std::to_wstring(attempts)).c_str());
         // Fails once, at the first check that finds part of the file written.
