@@ -121,6 +121,11 @@ bool DownloadTask::RunAttempt(const std::wstring& url, const std::wstring& path,
     return completed;
 }
 
+bool DownloadTask::IsReachable(const std::wstring& checkUrl) const {
+    if (settings.isReachable) return settings.isReachable(checkUrl);
+    return InternetCheckConnectionW(checkUrl.c_str(), FLAG_ICC_FORCE_CONNECTION, 0) != FALSE;
+}
+
 DownloadTask::AttemptEnd DownloadTask::WaitForAttempt(const std::wstring& url, DownloadObserver& observer) {
     using Clock = std::chrono::steady_clock;
     struct Sample {
@@ -139,8 +144,7 @@ DownloadTask::AttemptEnd DownloadTask::WaitForAttempt(const std::wstring& url, D
         // other at once would spend all attempts on a short outage.
         if (!first && observer.IsFailed()) return AttemptEnd::Failed;
         if (!Tools::SystemTools::IsInternetConnected()) return AttemptEnd::Unreachable;
-        if (!InternetCheckConnectionW(checkUrl.c_str(), FLAG_ICC_FORCE_CONNECTION, 0))
-            return AttemptEnd::Unreachable;
+        if (!IsReachable(checkUrl)) return AttemptEnd::Unreachable;
         if (!first) {
             const Sample now{Clock::now(), observer.Received()};
             samples.push_back(now);

@@ -31,6 +31,10 @@ public:
         std::uint64_t stallMinBytes = 60;
         // Makes the factory of each attempt; empty means CreateServiceFactory().
         std::function<std::shared_ptr<hftp::IServiceFactory>()> createFactory;
+        // Whether a connection to the server of checkUrl (the URL's own, or the
+        // proxy's that the transfer goes through) can be made now; empty means
+        // WinINet's InternetCheckConnectionW with FLAG_ICC_FORCE_CONNECTION.
+        std::function<bool(const std::wstring& checkUrl)> isReachable;
     };
 
     DownloadTask(const std::vector<std::wstring>& urls, const std::vector<std::wstring>& paths);
@@ -49,6 +53,7 @@ private:
     bool RunPair(const std::wstring& url, const std::wstring& path, ProgressDialog& dialog);
     bool RunAttempt(const std::wstring& url, const std::wstring& path, ProgressDialog& dialog);
     AttemptEnd WaitForAttempt(const std::wstring& url, DownloadObserver& observer);
+    bool IsReachable(const std::wstring& checkUrl) const;
 
     std::vector<std::wstring> urls;
     std::vector<std::wstring> paths;

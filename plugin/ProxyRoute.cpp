@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <curl/curl.h>
+
 #include <cstdint>
 #include <cwchar>
 #include <vector>
+
+#include "tools/StringTools.h"
 
 namespace {
 
@@ -18,42 +22,58 @@ struct Authority {
     std::wstring host;  // without brackets, lower case
     bool ipv6 = false;
     std::wstring port;  // digits, or empty
+    std::wstring scheme;  // lower case
 };
 
-// host[:port] after an optional "user:password@"; the text ends at the first
-// '/', '?' or '#'.
-Authority ParseAuthority(const std::wstring& text) {
-    Authority result;
-    std::wstring rest = text.substr(0, text.find_first_of(L"/?#"));
-    const auto at = rest.rfind(L'@');
-    if (at != std::wstring::npos) rest.erase(0, at + 1);
-    std::size_t portFrom = std::wstring::npos;
-    if (!rest.empty() && rest[0] == L'[') {
-        const auto close = rest.find(L']');
-        result.ipv6 = true;
-        result.host = rest.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1);
-        if (close != std::wstring::npos && close + 1 < rest.size() && rest[close + 1] == L':')
-            portFrom = close + 2;
-    } else {
-        const auto colon = rest.find(L':');
-        result.host = rest.substr(0, colon);
-        if (colon != std::wstring::npos) portFrom = colon + 1;
-    }
-    if (portFrom != std::wstring::npos) result.port = rest.substr(portFrom);
-    result.host = Lower(result.host);
-    return result;
+// The HTTP client library's URL handle, freed once.
+class UrlHandle {
+public:
+    UrlHandle() : handle(curl_url()) {}
+    ~UrlHandle() { curl_url_cleanup(handle); }
+    UrlHandle(const UrlHandle&) = delete;
+    UrlHandle& operator=(const UrlHandle&) = delete;
+    CURLU* get() const { return handle; }
+
+private:
+    CURLU* handle;
+};
+
+// One part of a parsed URL; empty when the URL has none.
+std::wstring Part(CURLU* handle, CURLUPart part, unsigned int flags) {
+    char* text = nullptr;
+    if (curl_url_get(handle, part, &text, flags) != CURLUE_OK || !text) return std::wstring();
+    std::wstring wide;
+    const bool converted = Tools::StringTools::TryConvertToUtf16(text, wide);
+    curl_free(text);
+    return converted ? wide : std::wstring();
 }
 
-// "scheme://rest" split; scheme empty when the text has none.
-void SplitScheme(const std::wstring& text, std::wstring& scheme, std::wstring& rest) {
-    const auto sep = text.find(L"://");
-    if (sep == std::wstring::npos) {
-        scheme.clear();
-        rest = text;
-    } else {
-        scheme = Lower(text.substr(0, sep));
-        rest = text.substr(sep + 3);
-    }
+// Scheme, host and port as the library's own URL parser reads the text, with
+// the flags its transfer (and its proxy setup) parses with: a missing scheme
+// is guessed from the host, any scheme is taken, and a short form of an IPv4
+// address comes back as a dotted quad. False when the text does not parse.
+// `defaultPort` fills in the scheme's port when the text names none.
+bool Parse(const std::wstring& text, bool defaultPort, Authority& result) {
+    std::string utf8;
+    // As the engine converts it; a URL that does not convert reaches the
+    // library empty, and its transfer fails.
+    if (!Tools::StringTools::TryConvertToUtf8(text, utf8)) return false;
+    UrlHandle url;
+    if (!url.get() ||
+        curl_url_set(url.get(), CURLUPART_URL, utf8.c_str(), CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) !=
+            CURLUE_OK)
+        return false;
+    result.scheme = Lower(Part(url.get(), CURLUPART_SCHEME, 0));
+    result.host = Lower(Part(url.get(), CURLUPART_HOST, 0));
+    result.port = Part(url.get(), CURLUPART_PORT, defaultPort ? CURLU_DEFAULT_PORT : 0);
+    result.ipv6 = result.host.size() >= 2 && result.host.front() == L'[' && result.host.back() == L']';
+    if (result.ipv6) result.host = result.host.substr(1, result.host.size() - 2);
+    return !result.scheme.empty() && !result.host.empty();
+}
+
+std::wstring HttpUrl(const Authority& server) {
+    const std::wstring host = server.ipv6 ? L"[" + server.host + L"]" : server.host;
+    return L"http://" + host + L":" + server.port + L"/";
 }
 
 bool ParseIpv4(const std::wstring& text, std::uint32_t& address) {
@@ -133,24 +153,21 @@ std::wstring ProcessEnvironmentVariable(const wchar_t* name) {
 }
 
 std::wstring ReachabilityCheckUrl(const std::wstring& url, const EnvironmentLookup& environment) {
-    std::wstring scheme, rest;
-    SplitScheme(url, scheme, rest);
-    // The library reads a URL without a scheme as http.
-    if (scheme.empty()) scheme = L"http";
+    Authority target;
+    // What the library cannot parse, its transfer does not fetch either.
+    if (!Parse(url, true, target)) return url;
+    // The check connects to the host and port of the parse: WinINet does not
+    // read every form that the library accepts (no scheme, "http:/host").
+    const std::wstring direct = target.port.empty() ? url : HttpUrl(target);
 
-    std::wstring proxy = environment((scheme + L"_proxy").c_str());
+    std::wstring proxy = environment((target.scheme + L"_proxy").c_str());
     if (proxy.empty()) proxy = environment(L"all_proxy");
-    if (proxy.empty()) return url;
+    if (proxy.empty()) return direct;
+    if (IsExempt(target, environment(L"no_proxy"))) return direct;
 
-    const Authority target = ParseAuthority(rest);
-    if (IsExempt(target, environment(L"no_proxy"))) return url;
-
-    std::wstring proxyScheme, proxyRest;
-    SplitScheme(proxy, proxyScheme, proxyRest);
-    Authority via = ParseAuthority(proxyRest);
-    if (via.host.empty()) return url;
+    Authority via;
+    if (!Parse(proxy, false, via)) return direct;
     // The library's default proxy ports.
-    if (via.port.empty()) via.port = proxyScheme == L"https" ? L"443" : L"1080";
-    const std::wstring host = via.ipv6 ? L"[" + via.host + L"]" : via.host;
-    return L"http://" + host + L":" + via.port + L"/";
+    if (via.port.empty()) via.port = via.scheme == L"https" ? L"443" : L"1080";
+    return HttpUrl(via);
 }

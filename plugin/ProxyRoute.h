@@ -14,7 +14,11 @@ using EnvironmentLookup = std::function<std::wstring(const wchar_t* name)>;
 // library's own lookup is).
 std::wstring ProcessEnvironmentVariable(const wchar_t* name);
 
-// The URL whose server the reachability check connects to: the URL itself, or
-// "http://<proxy host>:<proxy port>/" when the library would use a proxy.
+// The URL whose server the reachability check connects to:
+// "http://<host>:<port>/" of the URL as the library's own parser reads it
+// (scheme guessed, IPv4 short forms as dotted quads), or
+// "http://<proxy host>:<proxy port>/" when the library would use a proxy. A URL
+// that the library cannot parse, or whose scheme has no known port, is
+// returned as it is.
 std::wstring ReachabilityCheckUrl(const std::wstring& url,
                                   const EnvironmentLookup& environment = ProcessEnvironmentVariable);

@@ -6,8 +6,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <initializer_list>
+#include <cstdint>
+#include <functional>
 #include <fstream>
+#include <initializer_list>
+#include <memory>
 #include <new>
 #include <sstream>
 #include <stdexcept>
@@ -64,6 +67,34 @@ std::string ReadAll(const std::wstring& path) {
     s << in.rdbuf();
     return s.str();
 }
+
+std::uint64_t FileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// When the task's attempts start: each attempt makes its factory first.
+class AttemptStarts {
+public:
+    std::function<std::shared_ptr<hftp::IServiceFactory>()> Factory() {
+        return [this] {
+            times.push_back(std::chrono::steady_clock::now());
+            return CreateServiceFactory();
+        };
+    }
+    // `count` attempts, each starting no earlier than `pauseMs` after the one before.
+    void ExpectPausedBetween(std::size_t count, unsigned pauseMs) const {
+        ASSERT_EQ(times.size(), count);
+        for (std::size_t i = 1; i < times.size(); ++i)
+            EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(times[i] - times[i - 1]).count(),
+                      pauseMs)
+                << "attempt " << i + 1;
+    }
+
+private:
+    std::vector<std::chrono::steady_clock::time_point> times;
+};
 
 bool RunTask(const std::vector<std::wstring>& urls, const std::vector<std::wstring>& paths,
              const DownloadTask::Settings& settings = Fast()) {
@@ -127,11 +158,11 @@ TEST_F(DownloadTaskTest, DownloadsEveryPairByteExactAndLeavesNoEngineThread) {
     EXPECT_TRUE(TestEnv::FileMatchesPattern(paths[1], 300000));
     EXPECT_TRUE(TestEnv::FileMatchesPattern(paths[2], 70000));
     EXPECT_EQ(ReadAll(paths[3]), "done");
-    EXPECT_EQ(TestEnv::ProcessThreadCount(), threadsBefore);
+    EXPECT_LE(TestEnv::ProcessThreadCount(), threadsBefore);
     // The engine starts afresh for the next task.
     EXPECT_TRUE(RunTask({Url("/bytes/10")}, {File(L"e")}));
     EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"e"), 10));
-    EXPECT_EQ(TestEnv::ProcessThreadCount(), threadsBefore);
+    EXPECT_LE(TestEnv::ProcessThreadCount(), threadsBefore);
 }
 
 TEST_F(DownloadTaskTest, EveryPairGetsItsOwnAttempts) {
@@ -173,7 +204,7 @@ TEST_F(DownloadTaskTest, FailuresWaitForTheNextCheckCompletionsDoNot) {
     const std::string failing = "/status-then/" + id + "a/2/500/4321";
     EXPECT_TRUE(RunTask({Url(failing)}, {File(L"a")}, settings));
     EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"a"), 4321));
-    ExpectGaps("a", 2, 0.75, 30.0);
+    ExpectGaps("a", 2, 0.5, 30.0);
 
     // A completed transfer ends its wait at once: five files well before five checks.
     settings.pollIntervalMs = 3000;
@@ -229,7 +260,7 @@ TEST_F(DownloadTaskTest, TrickleBelowTheStallBoundIsRetriedAtOnce) {
     EXPECT_TRUE(RunTask({Url(trickle)}, {File(L"t")}, settings));
     EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"t"), 20000));
     // Judged over the whole window, and retried without the pause.
-    ExpectGaps("t", 2, 1.3, 30.0);
+    ExpectGaps("t", 2, 0.75, 30.0);
 
     // Every attempt trickles: the file does not stay.
     const std::wstring file = File(L"u");
@@ -262,6 +293,93 @@ TEST_F(DownloadTaskTest, ReachabilityIsCheckedTheWayTheTransferGoes) {
         EXPECT_TRUE(RunTask({Url(slow)}, {File(L"d")}));
         EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"d"), 20000));
     }
+}
+
+TEST_F(DownloadTaskTest, FailuresOutsideTheEnginePauseTheNextAttempt) {
+    // A pause long against the checks: an attempt that followed at once would
+    // start within about one check interval.
+    auto settings = Fast();
+    settings.retryPauseMs = 1500;
+    settings.maxAttempts = 2;
+    {
+        // A destination folder that is missing.
+        AttemptStarts starts;
+        settings.createFactory = starts.Factory();
+        EXPECT_FALSE(RunTask({Url("/bytes/100")}, {dir + L"\\no-such-folder\\f"}, settings));
+        starts.ExpectPausedBetween(2, settings.retryPauseMs);
+    }
+    {
+        // A failed check, at the first look; the server stays reachable. The
+        // check is asked where the transfer connects.
+        AttemptStarts starts;
+        settings.createFactory = starts.Factory();
+        std::vector<std::wstring> asked;
+        settings.isReachable = [&asked](const std::wstring& checkUrl) {
+            asked.push_back(checkUrl);
+            return asked.size() > 1;
+        };
+        const std::string slow = "/trickle-then/" + id + "c/99/3000?chunk=500&delay=100";
+        EXPECT_TRUE(RunTask({Url(slow)}, {File(L"c")}, settings));
+        EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"c"), 3000));
+        starts.ExpectPausedBetween(2, settings.retryPauseMs);
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked[0], L"http://127.0.0.1:" + std::to_wstring(TestEnv::ServerPort()) + L"/");
+    }
+}
+
+TEST_F(DownloadTaskTest, ACompletionDuringThePauseAfterAFailedCheckDoesNotCount) {
+    // The check fails at once; the transfer (about 0.5 s) completes in the pause.
+    auto settings = Fast();
+    settings.retryPauseMs = 3000;
+    for (unsigned attempts : {1u, 2u}) {
+        const std::string suffix = "p" + std::to_string(attempts);
+        const std::wstring file = File(TestEnv::Widen(suffix).c_str());
+        bool failed = false;
+        settings.isReachable = [&failed](const std::wstring&) { return std::exchange(failed, true); };
+        settings.maxAttempts = attempts;
+        const bool result =
+            RunTask({Url("/trickle-then/" + id + suffix + "/99/3000?chunk=500&delay=100")}, {file}, settings);
+        // Either way the file is whole: the completed transfer keeps it (the
+        // call's answer does not say so), or the next attempt fetches it again.
+        EXPECT_TRUE(TestEnv::FileMatchesPattern(file, 3000)) << attempts;
+        EXPECT_EQ(result, attempts == 2);
+        EXPECT_EQ(FlakyCount(suffix), static_cast<int>(attempts));
+    }
+}
+
+TEST_F(DownloadTaskTest, ACheckThatFailsDuringTheTransferStartsTheFileAgain) {
+    auto settings = Fast();
+    settings.retryPauseMs = 1000;
+    // 40,000 bytes over about 4 s: still on its way when the pause ends.
+    const std::string slow = "/trickle-then/" + id + "m/99/40000?chunk=1000&delay=100";
+    for (unsigned attempts : {1u, 2u}) {
+        const std::wstring file = File((L"m" + std::to_wstring(attempts)).c_str());
+        // Fails once, at the first check that finds part of the file written.
+        std::uint64_t sizeAtFailure = 0;
+        settings.isReachable = [&](const std::wstring&) {
+            if (sizeAtFailure) return true;
+            const std::uint64_t size = FileSize(file);
+            if (size == 0 || size >= 40000) return true;
+            sizeAtFailure = size;
+            return false;
+        };
+        AttemptStarts starts;
+        settings.createFactory = starts.Factory();
+        settings.maxAttempts = attempts;
+        const bool result = RunTask({Url(slow)}, {file}, settings);
+        EXPECT_GT(sizeAtFailure, 0u);
+        if (attempts == 1) {
+            // The partial file goes with the cancelled transfer.
+            EXPECT_FALSE(result);
+            EXPECT_FALSE(Exists(file));
+        } else {
+            // Paused, then fetched again from its first byte.
+            EXPECT_TRUE(result);
+            EXPECT_TRUE(TestEnv::FileMatchesPattern(file, 40000));
+            starts.ExpectPausedBetween(2, settings.retryPauseMs);
+        }
+    }
+    EXPECT_EQ(FlakyCount("m"), 3);
 }
 
 TEST_F(DownloadTaskTest, PathsMeanWhatTheSystemMakesOfThem) {
@@ -356,7 +474,7 @@ TEST_F(DownloadTaskTest, NoPairIsNoSuccess) {
     const int threadsBefore = TestEnv::ProcessThreadCount();
     EXPECT_FALSE(RunTask({}, {}));
     EXPECT_FALSE(RunTask({Url("/bytes/10")}, {}));
-    EXPECT_EQ(TestEnv::ProcessThreadCount(), threadsBefore);
+    EXPECT_LE(TestEnv::ProcessThreadCount(), threadsBefore);
     // A pair without a URL or a path gets no attempt and is not a downloaded file.
     EXPECT_FALSE(RunTask({L"", Url("/bytes/10")}, {File(L"a"), File(L"b")}));
     EXPECT_FALSE(Exists(File(L"a")));

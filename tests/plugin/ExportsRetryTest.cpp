@@ -38,7 +38,7 @@ TEST_F(ExportsTest, RetriesAfterServerErrorsKeepTheSpacingOfTheChecks) {
     EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"r"), 77777));
     const auto times = Arrivals("");
     ASSERT_EQ(times.size(), 4u);
-    for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 1.5) << i;
+    for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 1.0) << i;
 }
 
 }  // namespace

@@ -139,6 +139,24 @@ TEST_F(ExportsTest, BadInputGivesZeroAndNoFile) {
     }
 }
 
+TEST_F(ExportsTest, UrlFormsThatTheClientLibraryReadsAreCheckedAsItReadsThem) {
+    // No scheme, and one slash after it: the library fetches both, and the
+    // reachability check must connect to the same server, or every attempt
+    // ends in the pause and the file is fetched eight times.
+    const std::wstring server = L"127.0.0.1:" + std::to_wstring(TestEnv::ServerPort());
+    const struct {
+        const char* suffix;
+        std::wstring prefix;
+    } forms[] = {{"n", server}, {"s", L"http:/" + server}};
+    for (const auto& form : forms) {
+        const std::wstring url = form.prefix + TestEnv::Widen("/status-then/" + id + form.suffix + "/0/500/54321");
+        const std::wstring file = File(TestEnv::Widen(form.suffix));
+        EXPECT_EQ(dll.HTTPDownloadInSilent(url.c_str(), file.c_str()), 1) << TestEnv::Narrow(url);
+        EXPECT_TRUE(TestEnv::FileMatchesPattern(file, 54321)) << TestEnv::Narrow(url);
+        EXPECT_EQ(FlakyCount(form.suffix), 1) << TestEnv::Narrow(url);
+    }
+}
+
 TEST_F(ExportsTest, ErrorStatusDeletesAnOldFileAndEmptyBodyKeepsIt) {
     const std::wstring file = File(L"old");
     TestFiles::Write(file, "old content");
