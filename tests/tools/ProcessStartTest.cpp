@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/ImportPatch.h"
 #include "tests/common/test_env.h"
 #include "tests/tools/ProcessTestSupport.h"
 #include "tools/ProcessStart.h"
@@ -121,50 +122,10 @@ namespace {
 // function in the import table; VerifyVersionInfoW is left as it is.
 class XpVersionShim {
 public:
-    XpVersionShim() {
-        BYTE* base = reinterpret_cast<BYTE*>(::GetModuleHandleW(nullptr));
-        const IMAGE_NT_HEADERS* nt =
-            reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
-        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-        for (const IMAGE_IMPORT_DESCRIPTOR* d =
-                 reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-             imports.VirtualAddress && d->Name; ++d) {
-            if (_stricmp(reinterpret_cast<const char*>(base + d->Name), "kernel32.dll") != 0)
-                continue;
-            const IMAGE_THUNK_DATA* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(
-                base + (d->OriginalFirstThunk ? d->OriginalFirstThunk : d->FirstThunk));
-            IMAGE_THUNK_DATA* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-            for (; names->u1.AddressOfData; ++names, ++slots) {
-                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                    continue;
-                const IMAGE_IMPORT_BY_NAME* name =
-                    reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-                if (std::strcmp(reinterpret_cast<const char*>(name->Name), "GetVersionExW") == 0) {
-                    patched_.push_back({&slots->u1.Function, slots->u1.Function});
-                    Write(&slots->u1.Function, reinterpret_cast<DWORD_PTR>(&ReportXp));
-                }
-            }
-        }
-    }
-    ~XpVersionShim() {
-        for (const Slot& slot : patched_)
-            Write(slot.address, slot.original);
-    }
-    bool Active() const { return !patched_.empty(); }
+    XpVersionShim() : patch_(::GetModuleHandleW(nullptr), "kernel32.dll", "GetVersionExW", &ReportXp) {}
+    bool Active() const { return patch_.Active(); }
 
 private:
-    struct Slot {
-        DWORD_PTR* address;
-        DWORD_PTR original;
-    };
-
-    static void Write(DWORD_PTR* address, DWORD_PTR value) {
-        DWORD protection = 0;
-        ::VirtualProtect(address, sizeof(*address), PAGE_READWRITE, &protection);
-        *address = value;
-        ::VirtualProtect(address, sizeof(*address), protection, &protection);
-    }
-
     static BOOL WINAPI ReportXp(LPOSVERSIONINFOW info) {
         const DWORD size = info->dwOSVersionInfoSize;
         if (size != sizeof(OSVERSIONINFOW) && size != sizeof(OSVERSIONINFOEXW)) {
@@ -186,7 +147,7 @@ private:
         return TRUE;
     }
 
-    std::vector<Slot> patched_;
+    ImportPatch patch_;
 };
 
 struct StartOutcome {
