@@ -12,8 +12,10 @@ if [ "$(id -u)" != 0 ]; then
 fi
 
 # i386 for wine32; deb-src entries so that apt-get source finds curl.
+# Under pipefail "cmd | grep -q" fails (141) when grep stops reading before
+# cmd has written everything, so every answer is read whole first.
 need_update=0
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if ! grep -qx i386 <<<"$(dpkg --print-foreign-architectures)"; then
   dpkg --add-architecture i386
   need_update=1
 fi
@@ -36,9 +38,10 @@ pkgs=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binut
       fonts-wine python3 cmake make dpkg-dev bc)
 missing=()
 for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" = "install ok installed" ] || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ] || [ $need_update = 1 ] || ! apt-cache showsrc curl 2>/dev/null | grep -q '^Version:'; then
+curl_src=$(apt-cache showsrc curl 2>/dev/null || true)
+if [ ${#missing[@]} -gt 0 ] || [ $need_update = 1 ] || ! grep -q '^Version:' <<<"$curl_src"; then
   apt-get update
 fi
 if [ ${#missing[@]} -gt 0 ]; then

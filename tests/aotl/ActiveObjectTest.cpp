@@ -182,7 +182,8 @@ TYPED_TEST(ActiveObjectTest, ServantConstructorFailureLeavesNothingBehind) {
         }
         EXPECT_EQ(probe.constructed, 0) << kind;
     }
-    EXPECT_EQ(TestEnv::ProcessThreadCount(), threadsBefore);
+    // No growth: threads of the platform's own may end meanwhile.
+    EXPECT_LE(TestEnv::ProcessThreadCount(), threadsBefore);
 }
 
 class SharedObjectTest : public ::testing::Test {

@@ -57,11 +57,12 @@ void DestroyOnWorker(Object* object) {
     object->AsyncCall([object](Counter*) { delete object; });
 }
 
-// Counts until it equals target or time runs out (threads that end by design
-// may still be on their way out).
+// Counts until it is no more than target or time runs out (threads that end
+// by design may still be on their way out; threads of the platform's own may
+// have ended meanwhile).
 int SettledThreadCount(int target) {
     int count = TestEnv::ProcessThreadCount();
-    for (int i = 0; i < 100 && count != target; ++i) {
+    for (int i = 0; i < 100 && count > target; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         count = TestEnv::ProcessThreadCount();
     }
@@ -109,7 +110,7 @@ TEST(AotlStress, ManyThreadsCreateCallAndDestroy) {
         barrier.SyncCall([](Counter*) {});
     }
     Shared::DestroyWorker();
-    EXPECT_EQ(SettledThreadCount(before), before);
+    EXPECT_LE(SettledThreadCount(before), before);
     EXPECT_EQ(g_live, 0);
     EXPECT_EQ(g_adds, threads * rounds * 3);
     EXPECT_EQ(g_failures, 0);

@@ -107,9 +107,15 @@ TEST_F(SharedThreadTest, RacingGetWorkerPublishesOneWorker) {
             t.join();
         for (int i = 0; i < racers; ++i)
             EXPECT_EQ(seen[i], seen[0]);
-        EXPECT_EQ(TestEnv::ProcessThreadCount(), before + 1);
+        // The losers' threads are gone, the published worker's thread ends with
+        // its destruction, and nothing is left; counts are bounds, since
+        // threads of the platform's own may end meanwhile.
+        const int running = TestEnv::ProcessThreadCount();
+        EXPECT_LE(running, before + 1);
         Shared::DestroyWorker();
-        EXPECT_EQ(TestEnv::ProcessThreadCount(), before);
+        const int after = TestEnv::ProcessThreadCount();
+        EXPECT_LT(after, running);
+        EXPECT_LE(after, before);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tests/common/test_env.h"
 
+#include <winsock2.h>
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -80,6 +81,29 @@ std::string ServerUrl(const std::string& path) {
 }
 
 std::wstring ServerUrlW(const std::string& path) { return Widen(ServerUrl(path)); }
+
+std::string ServerGet(const std::string& path) {
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return {};
+    std::string answer;
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<u_short>(ServerPort()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (s != INVALID_SOCKET && connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        if (send(s, request.data(), static_cast<int>(request.size()), 0) == static_cast<int>(request.size())) {
+            char buffer[4096];
+            for (int got; (got = recv(s, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, got);
+        }
+    }
+    if (s != INVALID_SOCKET) closesocket(s);
+    WSACleanup();
+    const std::size_t body = answer.find("\r\n\r\n");
+    return answer.compare(0, 12, "HTTP/1.1 200") == 0 && body != std::string::npos ? answer.substr(body + 4)
+                                                                                     : std::string();
+}
 
 bool MatchesPattern(const void* data, std::size_t size, std::uint64_t offset) {
     const auto* p = static_cast<const std::uint8_t*>(data);

@@ -16,6 +16,9 @@ int ServerPort();
 // "http://127.0.0.1:<port><path>" for path beginning with '/'.
 std::string ServerUrl(const std::string& path);
 std::wstring ServerUrlW(const std::string& path);
+// The body of the server's answer to GET path, asked over a socket of its own
+// (not through the code under test); empty when the request failed.
+std::string ServerGet(const std::string& path);
 
 // The server's body pattern: byte i of every generated body.
 inline std::uint8_t PatternByte(std::uint64_t i) {

@@ -9,6 +9,7 @@
 #include "plugin/window/ResourceString.h"
 #include "tests/common/test_env.h"
 #include "tests/dialogs/DialogDriver.h"
+#include "tests/plugin/UniqueId.h"
 
 using namespace DialogDriver;
 
@@ -69,8 +70,9 @@ TEST(AlternateSkinTest, ProgressDialogShowsTheTitleAndDisabledEmptyButtons) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // Six blocks 150 ms apart keep the dialog up for about a second.
-        const std::vector<std::wstring> urls{TestEnv::ServerUrlW("/bytes/6000?delay=150&chunk=1000")};
+        // The server holds the answer until the dialog has been read.
+        const std::string id = UniqueId("alternate-progress");
+        const std::vector<std::wstring> urls{TestEnv::ServerUrlW("/hold/" + id + "/6000")};
         const std::vector<std::wstring> paths{TestEnv::MakeTempDir(L"alternate-progress") + L"\\f.bin"};
         auto dialog = c.own ? std::make_unique<ProgressDialog>(urls, paths, L"Status", c.title)
                             : std::make_unique<ProgressDialog>(urls, paths);
@@ -85,8 +87,10 @@ TEST(AlternateSkinTest, ProgressDialogShowsTheTitleAndDisabledEmptyButtons) {
         INT_PTR result = ShowAndDrive(
             [&] { return dialog->DoModal(nullptr); },
             [&](HWND window) {
-                if (!(seen.found = window != nullptr))
+                if (!(seen.found = window != nullptr)) {
+                    TestEnv::ServerGet("/release/" + id);
                     return;
+                }
                 HWND next = GetDlgItem(window, 1001);
                 HWND back = GetDlgItem(window, 1002);
                 seen.title = Text(window);
@@ -98,6 +102,7 @@ TEST(AlternateSkinTest, ProgressDialogShowsTheTitleAndDisabledEmptyButtons) {
                 seen.backEnabled = IsWindowEnabled(back) != FALSE;
                 seen.closeGreyed = CloseIsGreyed(window);
                 seen.size = WindowSize(window);
+                TestEnv::ServerGet("/release/" + id);
             },
             L"");
         ASSERT_TRUE(seen.found);

@@ -16,6 +16,7 @@
 #include "plugin/ProgressDialog.h"
 #include "tests/common/test_env.h"
 #include "tests/dialogs/DialogDriver.h"
+#include "tests/plugin/UniqueId.h"
 
 namespace {
 
@@ -51,8 +52,11 @@ int wmain(int argc, wchar_t** argv) {
     }
     const std::wstring kind = argv[1], ready = argv[2], done = argv[3];
     bool ok = true;
+    std::string holdId;  // the progress download's answer, held by the server
     auto drive = [&](HWND dialog, const std::atomic<int>* percent) {
         if (dialog == nullptr) {
+            if (!holdId.empty())
+                TestEnv::ServerGet("/release/" + holdId);
             ok = false;
             return;
         }
@@ -61,13 +65,16 @@ int wmain(int argc, wchar_t** argv) {
             Sleep(50);
         Sleep(300);  // the last repaint
         ok = WriteReady(ready, dialog) && WaitForFile(done, 30000) && ok;
+        if (!holdId.empty())
+            TestEnv::ServerGet("/release/" + holdId);
         DialogDriver::Click(dialog, 1001);
     };
 
     INT_PTR result = 0;
     if (kind == L"progress") {
-        // 20 blocks 100 ms apart: about two seconds of download.
-        ProgressDialog dialog({TestEnv::ServerUrlW("/bytes/20000?delay=100&chunk=1000")},
+        // The server sends 40 % of the file and holds the rest until the shot is taken.
+        holdId = UniqueId("dialog-shot");
+        ProgressDialog dialog({TestEnv::ServerUrlW("/hold/" + holdId + "/20000?at=8000")},
                               {TestEnv::MakeTempDir(L"dialog-shot") + L"\\file.bin"},
                               L"Downloading and installing Veloquin components...", L"Veloquin Setup");
         result = DialogDriver::ShowAndDrive([&] { return dialog.DoModal(nullptr); },

@@ -21,17 +21,47 @@ void ClickButton1(HWND dialog) { Click(dialog, 1001); }
 void ClickButton2(HWND dialog) { Click(dialog, 1002); }
 
 // Escape and Enter end neither dialog; the button that ends it afterwards
-// decides the result. Set when the dialog outlived the keys.
+// decides the result, and it is one whose result differs from what the key
+// would have given, had it ended the dialog (IDCANCEL 2 or IDOK 1, or 0).
+// Set when the dialog outlived the keys.
 bool stayedAfterKeys = false;
 
-void EscapeEnterThenButton1(HWND dialog) {
-    PressEscape(dialog);
-    PressEnter(dialog);
-    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+void Wait(HWND dialog) {
     Sleep(400);
     stayedAfterKeys = IsWindow(dialog) && IsWindowVisible(dialog);
+}
+
+void EscapeThenButton2(HWND dialog) {
+    PressEscape(dialog);
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    Wait(dialog);
+    Click(dialog, 1002);
+}
+
+void EscapeThenButton1(HWND dialog) {
+    PressEscape(dialog);
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    Wait(dialog);
     Click(dialog, 1001);
+}
+
+void EnterThenButton1(HWND dialog) {
+    PressEnter(dialog);
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    Wait(dialog);
+    Click(dialog, 1001);
+}
+
+void EnterThenCloseBox(HWND dialog) {
+    PressEnter(dialog);
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    Wait(dialog);
+    ClickCloseBox(dialog);
+}
+
+bool AfterKeys(void (*act)(HWND)) {
+    return act == &EscapeThenButton2 || act == &EscapeThenButton1 || act == &EnterThenButton1 ||
+           act == &EnterThenCloseBox;
 }
 
 // Shows a fresh dialog for each case, acts on it and checks the result.
@@ -50,7 +80,7 @@ void RunUserActions(const UserAction (&cases)[N], Make make) {
                                       });
         EXPECT_TRUE(found);
         EXPECT_EQ(result, c.expected);
-        if (c.act == &EscapeEnterThenButton1) {
+        if (AfterKeys(c.act)) {
             EXPECT_TRUE(stayedAfterKeys);
         }
     }
@@ -64,7 +94,8 @@ TEST(ErrorDialogTest, ResultOfEachWayToEndIt) {
         {"Cancel", &ClickButton1, ErrorDialog::Cancel},
         {"close box", &ClickCloseBox, ErrorDialog::Cancel},
         {"WM_CLOSE", &SendClose, ErrorDialog::Cancel},
-        {"Escape and Enter do nothing", &EscapeEnterThenButton1, ErrorDialog::Cancel},
+        {"Escape does nothing, then Try Again", &EscapeThenButton2, ErrorDialog::TryAgain},
+        {"Enter does nothing, then Cancel", &EnterThenButton1, ErrorDialog::Cancel},
     };
     RunUserActions<ErrorDialog>(cases, [] { return ErrorDialog(); });
 }
@@ -154,7 +185,8 @@ TEST(ErrorMessageTest, OkGivesOneAndTheCloseBoxTwo) {
         {"OK", &ClickButton1, ErrorMessage::Ok},
         {"close box", &ClickCloseBox, ErrorMessage::Closed},
         {"WM_CLOSE", &SendClose, ErrorMessage::Closed},
-        {"Escape and Enter do nothing", &EscapeEnterThenButton1, ErrorMessage::Ok},
+        {"Escape does nothing, then OK", &EscapeThenButton1, ErrorMessage::Ok},
+        {"Enter does nothing, then the close box", &EnterThenCloseBox, ErrorMessage::Closed},
     };
     RunUserActions<ErrorMessage>(cases, [] { return ErrorMessage(L"Heading", L"Body"); });
 }

@@ -10,14 +10,18 @@
 #include "plugin/ProgressDialog.h"
 #include "tests/common/test_env.h"
 #include "tests/dialogs/DialogDriver.h"
+#include "tests/plugin/UniqueId.h"
 
 using namespace DialogDriver;
 
 namespace {
 
-// 20 blocks of 1000 bytes, 150 ms apart: the dialog stays up about 3 s.
-const char slowBody[] = "/bytes/20000?delay=150&chunk=1000";
+// The server holds the answer for id until the test releases it, so that the
+// dialog is still up whatever the load: then 18 blocks of 1000 bytes, 150 ms
+// apart, for the bar to follow.
+std::string SlowBody(const std::string& id) { return "/hold/" + id + "/20000?at=2000&delay=150&chunk=1000"; }
 const std::uint64_t slowSize = 20000;
+void Release(const std::string& id) { TestEnv::ServerGet("/release/" + id); }
 
 RECT ChildPlace(HWND dialog, HWND child) {
     RECT rect = WindowRect(child);
@@ -29,7 +33,8 @@ RECT ChildPlace(HWND dialog, HWND child) {
 
 TEST(ProgressDialogTest, CannotBeClosedAndEndsItselfWhenTheDownloadIsDone) {
     const std::wstring path = TestEnv::MakeTempDir(L"progress-close") + L"\\file.bin";
-    ProgressDialog dialog({TestEnv::ServerUrlW(slowBody)}, {path});
+    const std::string id = UniqueId("progress-close");
+    ProgressDialog dialog({TestEnv::ServerUrlW(SlowBody(id))}, {path});
 
     struct {
         bool found = false;
@@ -46,8 +51,10 @@ TEST(ProgressDialogTest, CannotBeClosedAndEndsItselfWhenTheDownloadIsDone) {
     } seen;
 
     INT_PTR result = ShowAndDrive([&] { return dialog.DoModal(nullptr); }, [&](HWND window) {
-        if (!(seen.found = window != nullptr))
+        if (!(seen.found = window != nullptr)) {
+            Release(id);
             return;
+        }
         seen.title = Text(window);
         seen.closeGreyed = CloseIsGreyed(window);
         seen.nextVisible = IsWindowVisible(GetDlgItem(window, 1001)) != FALSE;
@@ -72,6 +79,7 @@ TEST(ProgressDialogTest, CannotBeClosedAndEndsItselfWhenTheDownloadIsDone) {
         PostMessageW(window, WM_COMMAND, IDOK, 0);
         Sleep(500);
         seen.stillOpen = IsWindow(window) && IsWindowVisible(window);
+        Release(id);
 
         // Watch the bar until the dialog goes by itself.
         while (IsWindow(window)) {
@@ -121,7 +129,8 @@ TEST(ProgressDialogTest, WithNothingToDownloadItEndsAtOnceWithoutSuccess) {
 
 TEST(ProgressDialogTest, CallersStatusTextAndOrdinaryTitle) {
     // The caller's title shows only in the alternate look.
-    ProgressDialog dialog({TestEnv::ServerUrlW("/bytes/6000?delay=150&chunk=1000")},
+    const std::string id = UniqueId("progress-title");
+    ProgressDialog dialog({TestEnv::ServerUrlW("/hold/" + id + "/6000")},
                           {TestEnv::MakeTempDir(L"progress-title") + L"\\file.bin"},
                           L"Fetching the parts...", L"Own title");
     std::wstring title;
@@ -129,6 +138,7 @@ TEST(ProgressDialogTest, CallersStatusTextAndOrdinaryTitle) {
     INT_PTR result = ShowAndDrive([&] { return dialog.DoModal(nullptr); }, [&](HWND window) {
         if ((found = window != nullptr))
             title = Text(window);
+        Release(id);
     });
     ASSERT_TRUE(found);
     EXPECT_EQ(result, 1);

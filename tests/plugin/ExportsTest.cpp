@@ -5,12 +5,12 @@
 namespace {
 
 TEST_F(ExportsTest, DownloadsSeveralFilesByteExactUnderTheDialog) {
-    // Spaces doubled, leading and trailing; the last file arrives slowly enough
-    // for the dialog to be seen.
+    // Spaces doubled, leading and trailing; the server holds the last file's
+    // answer until the dialog has been seen.
     const std::wstring urls = L"  " + Url("/bytes/1") + L"   " + Url("/bytes/123457") + L" " +
-                              Url("/bytes/400000?delay=50&chunk=40000") + L"  ";
+                              Url("/hold/" + id + "/400000?delay=50&chunk=40000") + L"  ";
     const std::wstring paths = File(L"a") + L" " + File(L"b") + L"  " + File(L"c");
-    DialogWatcher watcher;
+    DialogWatcher watcher([&](HWND) { TestEnv::ServerGet("/release/" + id); });
     EXPECT_EQ(dll.HTTPDownload(urls.c_str(), paths.c_str()), 1);
     watcher.Stop();
     EXPECT_TRUE(watcher.Seen());
@@ -21,9 +21,9 @@ TEST_F(ExportsTest, DownloadsSeveralFilesByteExactUnderTheDialog) {
 }
 
 TEST_F(ExportsTest, TranslatedDownloadShowsTheDialogToo) {
-    const std::wstring urls = Url("/bytes/200000?delay=50&chunk=20000");
+    const std::wstring urls = Url("/hold/" + id + "/200000?delay=50&chunk=20000");
     const std::wstring path = File(L"t");
-    DialogWatcher watcher;
+    DialogWatcher watcher([&](HWND) { TestEnv::ServerGet("/release/" + id); });
     EXPECT_EQ(dll.HTTPDownloadTranslated(urls.c_str(), path.c_str(), L"Status \u00e9", L"Title"), 1);
     watcher.Stop();
     EXPECT_TRUE(watcher.Seen());

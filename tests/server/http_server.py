@@ -25,6 +25,10 @@ Routes (N, K, MS are decimal numbers; bodies follow pattern_byte below):
                            every MS ms (until the client goes); later ones give /bytes/N at full speed
   /times/ID                body = arrival times (seconds) of the requests for ID, one per line
   /request-line/...        body = the request line as received (raw bytes, no line end)
+  /hold/ID/N?wait=S        answers as /bytes/N (same options) once /release/ID has been asked for,
+                           or after S seconds (default 30); a release may also come first;
+                           with at=K the answer sends its headers and K bytes first, then waits
+  /release/ID              body "released"; lets the /hold/ID requests answer
   /answer/CODE?n=N&h=H...  status CODE, each h a header line "Name: value", N pattern bytes;
                            Content-Length N unless length=L (announce L) or length=none (no
                            length, ended by closing the connection); chunked=1 sends the body
@@ -65,6 +69,12 @@ def pattern(offset, length):
 _flaky = {}
 _flaky_lock = threading.Lock()
 _arrivals = {}
+_releases = {}
+
+
+def _release_event(key):
+    with _flaky_lock:
+        return _releases.setdefault(key, threading.Event())
 
 
 def _arrive(key):
@@ -227,6 +237,22 @@ class Handler(BaseHTTPRequestHandler):
             self._send(200, str(self.headers).encode())
         elif head == "request-line":
             self._send(200, self.requestline.encode("latin-1"))
+        elif head == "hold" and len(parts) == 3:
+            n, at = int(parts[2]), min(int(q.get("at", 0)), int(parts[2]))
+            if at:
+                self.send_response(200)
+                self.send_header("Content-Length", str(n))
+                self.end_headers()
+                self.wfile.write(pattern(0, at))
+                self.wfile.flush()
+            _release_event(parts[1]).wait(float(q.get("wait", 30)))
+            if at:
+                self._stream(at, n - at, q)
+            else:
+                self._bytes(n, q)
+        elif head == "release" and len(parts) == 2:
+            _release_event(parts[1]).set()
+            self._send(200, b"released")
         elif head == "answer" and len(parts) == 2:
             self._answer(int(parts[1]), q)
         else:
