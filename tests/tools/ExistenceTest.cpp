@@ -5,18 +5,13 @@
 #include <string>
 
 #include "tests/common/test_env.h"
+#include "tests/tools/FileOperationsTestDir.h"
 #include "tools/Existence.h"
 #include "tools/PathSyntax.h"
 
 namespace FT = Tools::FileTools;
 
 namespace {
-
-void MakeFile(const std::wstring& path) {
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE) << TestEnv::Narrow(path);
-    ::CloseHandle(h);
-}
 
 class ExistenceTest : public ::testing::Test {
 protected:

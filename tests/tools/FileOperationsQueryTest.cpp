@@ -145,6 +145,22 @@ private:
     TestEnv::ImportPatch patch_;
 };
 
+// A path and its narrow form; out null: refused, the output left as it was.
+struct NarrowCase {
+    std::wstring in;
+    const char* out;
+};
+
+template <std::size_t N>
+void ExpectNarrowForms(const NarrowCase (&cases)[N]) {
+    for (const NarrowCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.in));
+        std::string out = "unchanged";
+        EXPECT_EQ(FT::Detail::TryConvertPathToAnsi(c.in, out), c.out != nullptr);
+        EXPECT_EQ(out, c.out ? c.out : "unchanged");
+    }
+}
+
 }  // namespace
 
 // A narrow path either reads back as the same text or is not given at all: a
@@ -152,19 +168,11 @@ private:
 TEST(NarrowPathConversion, OnlyExactFormsAreAnswered) {
     CodePage westernEuropean(1252);
     ASSERT_TRUE(westernEuropean.Active());
-    struct Case {
-        std::wstring in;
-        const char* out;  // null: refused
-    } const cases[] = {{L"C:\\dir\\a\xFF0F" L"b", nullptr}, {L"C:\\a\x2215" L"b", nullptr},
+    const NarrowCase cases[] = {{L"C:\\dir\\a\xFF0F" L"b", nullptr}, {L"C:\\a\x2215" L"b", nullptr},
                        {L"C:\\a\xFF3C" L"b", nullptr},         {L"C:\\dir\\\xFF0E\xFF0E\\x", nullptr},
                        {L"C:\\a\xFF1A" L"b", nullptr},         {L"C:\\caf\x00E9.txt", "C:\\caf\xE9.txt"},
                        {L"C:\\plain\\x.txt", "C:\\plain\\x.txt"}, {L"", ""}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(TestEnv::Narrow(c.in));
-        std::string out = "unchanged";
-        EXPECT_EQ(FT::Detail::TryConvertPathToAnsi(c.in, out), c.out != nullptr);
-        EXPECT_EQ(out, c.out ? c.out : "unchanged");
-    }
+    ExpectNarrowForms(cases);
 }
 
 // On a system whose ANSI code page is UTF-8 every valid path has its exact
@@ -173,10 +181,7 @@ TEST(NarrowPathConversion, OnlyExactFormsAreAnswered) {
 TEST(NarrowPathConversion, Utf8CodePageOnEverySystem) {
     CodePage utf8(CP_UTF8);
     ASSERT_TRUE(utf8.Active());
-    struct Case {
-        std::wstring in;
-        const char* out;  // null: refused
-    } const cases[] = {{L"C:\\caf\x00E9.txt", "C:\\caf\xC3\xA9.txt"},
+    const NarrowCase cases[] = {{L"C:\\caf\x00E9.txt", "C:\\caf\xC3\xA9.txt"},
                        {L"C:\\a\xFF0F" L"b", "C:\\a\xEF\xBC\x8F" "b"},
                        {L"C:\\x\U0001F600", "C:\\x\xF0\x9F\x98\x80"},
                        {std::wstring(L"C:\\a") + wchar_t(0xD800) + L"b", nullptr},
@@ -189,12 +194,7 @@ TEST(NarrowPathConversion, Utf8CodePageOnEverySystem) {
             preVista.reset(new PreVista::Utf8Conversion);
             ASSERT_TRUE(preVista->Active());
         }
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::PrintToString(c.in));
-            std::string out = "unchanged";
-            EXPECT_EQ(FT::Detail::TryConvertPathToAnsi(c.in, out), c.out != nullptr);
-            EXPECT_EQ(out, c.out ? c.out : "unchanged");
-        }
+        ExpectNarrowForms(cases);
     }
 }
 

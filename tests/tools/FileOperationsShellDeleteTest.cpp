@@ -20,12 +20,6 @@ namespace {
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-void MakeFile(const std::wstring& path) {
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE) << TestEnv::Narrow(path);
-    ::CloseHandle(h);
-}
-
 // A fresh folder of the test (folder_), seen as the root of a fixed drive
 // (letter_). Skipped where no such drive can be made.
 class ShellDeleteOnAScratchDrive : public ::testing::Test {

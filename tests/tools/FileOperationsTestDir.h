@@ -3,6 +3,8 @@
 // with doubled backslashes, which the long-path form would take literally.
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "tests/common/test_env.h"
@@ -44,4 +46,11 @@ inline std::wstring MakeFileTestDir(const std::wstring& name) {
         dir += c;
     }
     return dir;
+}
+
+// Creates (or empties) the file; a fatal test failure when it cannot.
+inline void MakeFile(const std::wstring& path) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << TestEnv::Narrow(path);
+    ::CloseHandle(h);
 }
