@@ -15,6 +15,7 @@
 #include "plugin/DownloadObserver.h"
 #include "plugin/ProxyRoute.h"
 #include "plugin/ServiceFactory.h"
+#include "tools/PathSyntax.h"
 #include "tools/SystemTools.h"
 
 namespace {
@@ -33,6 +34,18 @@ void TearDownEngine() noexcept {
     }
 }
 
+// Each path in its full form, against the current folder of this moment: every
+// create and delete of every attempt then names the same file, even when the
+// caller's process changes its current folder meanwhile. A path the system
+// cannot resolve stays as it is (and fails as it would have).
+std::vector<std::wstring> ResolvedPaths(const std::vector<std::wstring>& paths) {
+    std::vector<std::wstring> resolved(paths);
+    for (std::wstring& path : resolved) {
+        if (!path.empty()) Tools::FileTools::Detail::MakeFullPath(path);
+    }
+    return resolved;
+}
+
 }  // namespace
 
 DownloadTask::DownloadTask(const std::vector<std::wstring>& urls, const std::vector<std::wstring>& paths)
@@ -40,7 +53,7 @@ DownloadTask::DownloadTask(const std::vector<std::wstring>& urls, const std::vec
 
 DownloadTask::DownloadTask(const std::vector<std::wstring>& urls, const std::vector<std::wstring>& paths,
                            const Settings& settings)
-    : urls(urls), paths(paths), settings(settings) {}
+    : urls(urls), paths(ResolvedPaths(paths)), settings(settings) {}
 
 bool DownloadTask::Run(ProgressDialog& dialog) {
     bool allCompleted = false;

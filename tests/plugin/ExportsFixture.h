@@ -25,11 +25,13 @@ inline BOOL CALLBACK MatchOwnDialog(HWND window, LPARAM found) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     wchar_t className[16] = {};
-    wchar_t title[64] = {};
     GetClassNameW(window, className, 16);
+    if (process != GetCurrentProcessId() || std::wcscmp(className, L"#32770") != 0) return TRUE;
+    // Asked of dialogs only: the title is a message to the window's thread, and
+    // a test's own window may belong to a thread that waits for this one.
+    wchar_t title[64] = {};
     GetWindowTextW(window, title, 64);
-    if (process == GetCurrentProcessId() && std::wcscmp(className, L"#32770") == 0 &&
-        std::wcscmp(title, kTitle) == 0) {
+    if (std::wcscmp(title, kTitle) == 0) {
         *reinterpret_cast<HWND*>(found) = window;
         return FALSE;
     }

@@ -3,6 +3,9 @@
 // beside the others.
 #include "tests/plugin/ExportsFixture.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 TEST_F(ExportsTest, AFailingPairMakesTheWholeListFail) {
@@ -39,6 +42,35 @@ TEST_F(ExportsTest, RetriesAfterServerErrorsKeepTheSpacingOfTheChecks) {
     const auto times = Arrivals("");
     ASSERT_EQ(times.size(), 4u);
     for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 1.0) << i;
+}
+
+TEST_F(ExportsTest, ARelativePathNamesOneFileForTheWholeCall) {
+    // Another thread of the caller moves the current folder during the first
+    // attempt, to a folder that holds an old file of the same name; then the
+    // attempt fails. Its partial file goes, the retry writes where the call
+    // began, and the other folder's file stays as it was.
+    const std::wstring a = File(L"a"), b = File(L"b");
+    ASSERT_TRUE(CreateDirectoryW(a.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(b.c_str(), nullptr));
+    TestFiles::Write(b + L"\\rel.bin", "old content");
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(a.c_str()));
+    std::atomic<bool> moved{false};
+    std::thread mover([&] {
+        for (int i = 0; i < 2000 && !TestFiles::Exists(a + L"\\rel.bin"); ++i) Sleep(5);
+        moved = SetCurrentDirectoryW(b.c_str()) != FALSE;
+    });
+    // The first request sends 10 bytes, waits 1.5 s, then drops the connection.
+    const int result = dll.HTTPDownloadInSilent(Url(Flaky("", 1, 20000) + "?after=1500").c_str(), L"rel.bin");
+    mover.join();
+    SetCurrentDirectoryW(previous);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(TestEnv::FileMatchesPattern(a + L"\\rel.bin", 20000));
+    // Compared whole, not printed: the other folder's file is either the old text or the download.
+    EXPECT_TRUE(TestFiles::Read(b + L"\\rel.bin") == "old content");
+    EXPECT_EQ(FlakyCount(""), 2);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the local server under the progress dialog and silently, and the dialog exports.
 #include "tests/plugin/ExportsFixture.h"
 
+#include <thread>
+
 namespace {
 
 TEST_F(ExportsTest, DownloadsSeveralFilesByteExactUnderTheDialog) {
@@ -39,6 +41,61 @@ TEST_F(ExportsTest, SilentDownloadShowsNoWindow) {
     EXPECT_FALSE(watcher.Seen());
     EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"s1"), 5000));
     EXPECT_TRUE(TestEnv::FileMatchesPattern(File(L"s2"), 200000));
+}
+
+TEST_F(ExportsTest, TheDialogBelongsToTheCallingThreadsActiveWindow) {
+    // The installer's window, active on this thread.
+    const HWND installer = CreateWindowExW(0, L"STATIC", L"installer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 60,
+                                           600, 500, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(installer, nullptr);
+    SetActiveWindow(installer);
+    ASSERT_EQ(GetActiveWindow(), installer);
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    for (const bool onWorker : {false, true}) {
+        SCOPED_TRACE(onWorker ? "called on a worker thread" : "called on the window's thread");
+        const std::string hold = id + (onWorker ? "w" : "m");
+        HWND owner = reinterpret_cast<HWND>(1);
+        bool installerEnabled = false;
+        RECT place{};
+        DialogWatcher watcher([&](HWND dialog) {
+            owner = GetWindow(dialog, GW_OWNER);
+            installerEnabled = IsWindowEnabled(installer) != FALSE;
+            GetWindowRect(dialog, &place);
+            TestEnv::ServerGet("/release/" + hold);
+        });
+        const std::wstring url = Url("/hold/" + hold + "/1000");
+        const std::wstring path = File(L"o");
+        int result = -1;
+        if (onWorker) {
+            // The window's thread goes on handling its messages, as an installer's does.
+            std::atomic<bool> returned{false};
+            std::thread worker([&] {
+                result = dll.HTTPDownload(url.c_str(), path.c_str());
+                returned = true;
+            });
+            for (MSG msg; !returned; Sleep(10)) {
+                while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            }
+            worker.join();
+        } else {
+            result = dll.HTTPDownload(url.c_str(), path.c_str());
+        }
+        watcher.Stop();
+        ASSERT_TRUE(watcher.Seen());
+        EXPECT_EQ(result, 1);
+        if (onWorker) {
+            // No owner: centred on the screen, and the installer's window stays usable.
+            EXPECT_EQ(owner, nullptr);
+            EXPECT_TRUE(installerEnabled);
+            EXPECT_NEAR((place.left + place.right) / 2, (area.left + area.right) / 2, 1);
+            EXPECT_NEAR((place.top + place.bottom) / 2, (area.top + area.bottom) / 2, 1);
+        } else {
+            EXPECT_EQ(owner, installer);
+            EXPECT_FALSE(installerEnabled);
+        }
+    }
+    DestroyWindow(installer);
 }
 
 TEST_F(ExportsTest, NullArgumentsReturnZeroAndShowNothing) {

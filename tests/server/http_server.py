@@ -16,6 +16,7 @@ Routes (N, K, MS are decimal numbers; bodies follow pattern_byte below):
   /stall/N?length=L        Content-Length L (default 1 MiB), N bytes, then nothing (until the client goes)
   /drop/N?length=L         Content-Length L (default 1 MiB), N bytes, then the connection is closed
   /flaky/ID/K/N            the first K requests for ID drop the connection after the headers; later ones give /bytes/N
+                           (with after=MS a dropped request waits MS ms after its first bytes)
   /echo                    body = request body (POST) ; header X-Method
   /auth                    body = the Authorization header's value (empty when none)
   /headers                 body = all request header lines
@@ -206,6 +207,7 @@ class Handler(BaseHTTPRequestHandler):
                 self.end_headers()
                 self.wfile.write(pattern(0, min(10, int(parts[3]) - 1)) if int(parts[3]) > 1 else b"")
                 self.wfile.flush()
+                time.sleep(int(q.get("after", 0)) / 1000.0)
                 self.close_connection = True
                 self._hard_close()
             else:
