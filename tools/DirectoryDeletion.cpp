@@ -2,6 +2,9 @@
 
 #include <shellapi.h>
 
+#include <vector>
+
+#include "tools/FileNameCheck.h"
 #include "tools/Handles.h"
 #include "tools/PathSyntax.h"
 #include "tools/StringTools.h"
@@ -147,6 +150,116 @@ DWORD ReparseTagOf(const std::wstring& path) {
     return entry.dwReserved0;
 }
 
+// The path (without trailing separators), with the attributes read from it, is
+// itself a folder link.
+bool IsFolderLinkItself(const std::wstring& path, DWORD attributes) {
+    const DWORD reparseFolder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & reparseFolder) == reparseFolder &&
+           IsFolderLink(attributes, ReparseTagOf(path));
+}
+
+// One search over the folder's entries ("." and ".." included), in the order
+// the file system lists them. visit(entry) answering false ends the walk with
+// false, as does a search that cannot start or that fails before its end. At
+// the end the walk answers atEnd(), called while the search is still open.
+template <class Visit, class AtEnd>
+bool WalkFolder(const std::wstring& folder, Visit visit, AtEnd atEnd) {
+    WIN32_FIND_DATAW entry;
+    FindHandle search(::FindFirstFileW((folder + L"\\*.*").c_str(), &entry));
+    if (!search.IsValid())
+        return false;
+    for (;;) {
+        if (!visit(entry))
+            return false;
+        if (!::FindNextFileW(search.Get(), &entry))
+            break;
+    }
+    if (::GetLastError() != ERROR_NO_MORE_FILES)
+        return false;
+    return atEnd();
+}
+
+// A name that the shell does not take for the entry it names (measured under
+// Wine): one that begins with two dots ('...', '..other') it reads as a step
+// up; a separator inside a name (possible on a Linux-side volume) as a further
+// level, '..' included; '*' and '?' as patterns. Names that a Windows name
+// cannot be (the other illegal characters, a trailing dot or space, a device
+// name such as 'nul' or 'con.txt') it reads as another entry or as a device.
+bool ShellMisreadsName(const std::wstring& name) {
+    if (name.empty() || name.back() == L'.' || name.back() == L' ')
+        return true;
+    if (name.size() >= 2 && name[0] == L'.' && name[1] == L'.')
+        return true;
+    for (wchar_t c : name) {
+        if (!IsLegalFileNameChar(c))
+            return true;
+    }
+    // The system reads the part before the first dot, trailing spaces
+    // dropped: 'con.tar.gz' and 'nul .txt' are devices.
+    std::wstring device = name.substr(0, name.find(L'.'));
+    while (!device.empty() && device.back() == L' ')
+        device.pop_back();
+    return IsReservedDeviceName(device);
+}
+
+// The components after the root ('X:\', or the two backslashes before a
+// server), empty ones left out.
+std::vector<std::wstring> ComponentsAfterRoot(const std::wstring& path) {
+    std::vector<std::wstring> components;
+    std::wstring::size_type start = GetRootName(path).size();
+    while (start <= path.size()) {
+        std::wstring::size_type end = path.find_first_of(L"\\/", start);
+        if (end == std::wstring::npos)
+            end = path.size();
+        if (end > start)
+            components.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return components;
+}
+
+// True when the shell may walk the folder: no entry at any depth has a name
+// that the shell misreads, none is a folder link (which is not entered), and
+// every folder of the tree could be listed to its end.
+bool ShellMayWalk(const std::wstring& folder) {
+    return WalkFolder(
+        folder,
+        [&folder](const WIN32_FIND_DATAW& entry) {
+            const std::wstring name(entry.cFileName);
+            if (name == L"." || name == L"..")
+                return true;
+            if (ShellMisreadsName(name))
+                return false;
+            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                return true;
+            return !IsFolderLink(entry.dwFileAttributes, entry.dwReserved0) && ShellMayWalk(folder + L"\\" + name);
+        },
+        [] { return true; });
+}
+
+// A "\\?\" or "\\.\" prefix taken off: '\\?\X:\...' gives 'X:\...', and
+// '\\?\UNC\server\...' two backslashes and 'server\...'. False for any other
+// prefixed form (a volume, a device, GLOBALROOT), and for a name after the
+// prefix, which takes names literally, that its full path would not keep or
+// that the shell misreads ('x.', '...'; '.' and '..' are resolved).
+bool RemoveDevicePrefix(std::wstring& text) {
+    if (!HasLongPathPrefix(text) && !StringTools::StartsWith(text, L"\\\\.\\"))
+        return true;
+    std::wstring rest = text.substr(Detail::LongPathPrefix.size());
+    if (rest.find(L'/') != std::wstring::npos)
+        return false;  // no separator after the prefix
+    if (StringTools::StartsWithNoCase(rest, L"UNC\\"))
+        rest = Detail::UncPrefix + rest.substr(4);
+    else if (rest.size() < 2 || !IsDriveLetter(rest[0]) || rest[1] != L':' || (rest.size() > 2 && rest[2] != L'\\'))
+        return false;
+    for (const std::wstring& name : ComponentsAfterRoot(rest)) {
+        if (name != Detail::CurrentDirName && name != Detail::ParentDirName && ShellMisreadsName(name))
+            return false;
+    }
+    text = rest;
+    return true;
+}
+
 }  // namespace
 
 namespace Detail {
@@ -172,24 +285,11 @@ bool DeleteDirectoryTree(const std::wstring& folder) {
         return false;
     // A folder that is itself a link is removed as a link, never entered.
     const std::wstring self = WithoutTrailingSeparators(folder);
-    const DWORD attributes = ::GetFileAttributesW(self.c_str());
-    const DWORD reparseFolder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & reparseFolder) == reparseFolder &&
-        IsFolderLink(attributes, ReparseTagOf(self)))
+    if (IsFolderLinkItself(self, ::GetFileAttributesW(self.c_str())))
         return RemoveLink(self);
-    WIN32_FIND_DATAW entry;
-    FindHandle search(::FindFirstFileW((folder + L"\\*.*").c_str(), &entry));
-    if (!search.IsValid())
-        return false;
-    for (;;) {
-        if (!Detail::DeleteFoundEntry(folder, entry))
-            return false;
-        if (!::FindNextFileW(search.Get(), &entry))
-            break;
-    }
-    if (::GetLastError() != ERROR_NO_MORE_FILES)
-        return false;
-    return ::RemoveDirectoryW(folder.c_str()) != FALSE;
+    return WalkFolder(
+        folder, [&folder](const WIN32_FIND_DATAW& entry) { return Detail::DeleteFoundEntry(folder, entry); },
+        [&folder] { return ::RemoveDirectoryW(folder.c_str()) != FALSE; });
 }
 
 bool DeleteDirectory(const std::wstring& folder) {
@@ -204,16 +304,43 @@ bool DeleteDirectory(const std::wstring& folder) {
 int ShellDelete(const std::wstring& path) {
     // The shell's list ends at two NULs: NULs at the end add nothing, and a
     // text that goes on after a NUL would be read as a further entry.
-    std::wstring list(path);
-    while (!list.empty() && list.back() == L'\0')
-        list.pop_back();
-    if (list.find(L'\0') != std::wstring::npos || HasPattern(list) || NamesRoot(list) ||
-        NamesCurrentFolderOfDrive(list))
+    std::wstring text(path);
+    while (!text.empty() && text.back() == L'\0')
+        text.pop_back();
+    if (text.find(L'\0') != std::wstring::npos || HasPattern(text))
         return ERROR_ACCESS_DENIED;
-    StringTools::TrimRight(list, L'/');
-    StringTools::TrimRight(list, L'\\');
-    list.push_back(L'\0');  // the shell's list form ends with a second NUL
+    // The shell takes no prefix and reads '.', '..' and dots otherwise than the
+    // system does: it gets the full path, as the system reads it, that the
+    // checks judged.
+    if (!RemoveDevicePrefix(text) || NamesRoot(text) || NamesCurrentFolderOfDrive(text))
+        return ERROR_ACCESS_DENIED;
+    std::wstring full(text);
+    if (!Detail::MakeFullPath(full))
+        return ERROR_INVALID_NAME;
+    full = WithoutTrailingSeparators(full);
+    // A device name ('nul') comes back with a device prefix.
+    if (HasLongPathPrefix(full) || StringTools::StartsWith(full, L"\\\\.\\") || IsRootText(full))
+        return ERROR_ACCESS_DENIED;
+    for (const std::wstring& name : ComponentsAfterRoot(full)) {
+        if (ShellMisreadsName(name))
+            return ERROR_ACCESS_DENIED;
+    }
+    if (full.size() >= MAX_PATH)
+        return ERROR_FILENAME_EXCED_RANGE;
 
+    // A folder goes to the shell only when the shell would delete just its tree.
+    const DWORD attributes = ::GetFileAttributesW(full.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            return error != 0 ? static_cast<int>(error) : ERROR_ACCESS_DENIED;
+    } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        if (IsFolderLinkItself(full, attributes) || !ShellMayWalk(full))
+            return ERROR_ACCESS_DENIED;
+    }
+
+    std::wstring list(full);
+    list.push_back(L'\0');  // the shell's list form ends with a second NUL
     SHFILEOPSTRUCTW op = {};
     op.hwnd = nullptr;
     op.wFunc = FO_DELETE;
@@ -221,7 +348,16 @@ int ShellDelete(const std::wstring& path) {
     op.pTo = nullptr;
     op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;
     op.lpszProgressTitle = nullptr;
-    return ::SHFileOperationW(&op);
+    const int result = ::SHFileOperationW(&op);
+    if (result != 0)
+        return result;
+    // The shell answers 0 for some texts it did not delete.
+    if (::GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return 0;
+    }
+    return ERROR_FILE_EXISTS;
 }
 
 }  // namespace FileTools

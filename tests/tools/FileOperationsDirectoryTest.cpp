@@ -122,40 +122,6 @@ TEST_F(DirectoryTest, ReadOnlyFileStopsTheDelete) {
     EXPECT_TRUE(FT::DeleteDirectory(root));
 }
 
-// A folder link: the system's own where it makes one (Wine answers success and
-// makes nothing), else a symbolic link made on the Linux side, which Wine reads
-// as a folder with the reparse-point attribute. A link made on the Linux side is
-// removed there again, as a link.
-class FolderLink {
-public:
-    FolderLink(const std::wstring& link, const std::wstring& target) : path_(link) {
-        if (::CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) && IsLink())
-            return;
-        const std::string unixLink = TestEnv::UnixPathOf(link), unixTarget = TestEnv::UnixPathOf(target);
-        if (unixLink.empty() || unixTarget.empty())
-            return;
-        if (StartUnixCommand(L"/bin/ln -s \"" + TestEnv::Widen(unixTarget) + L"\" \"" + TestEnv::Widen(unixLink) + L"\"")) {
-            unixLink_ = unixLink;
-            WaitUntil([this] { return IsLink(); });
-        }
-    }
-    ~FolderLink() {
-        if (!unixLink_.empty() && StartUnixCommand(L"/bin/rm -f \"" + TestEnv::Widen(unixLink_) + L"\""))
-            WaitUntil([this] { return Attributes(path_) == INVALID_FILE_ATTRIBUTES; });
-    }
-    bool IsLink() const {
-        const DWORD a = Attributes(path_);
-        return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) && (a & FILE_ATTRIBUTE_REPARSE_POINT);
-    }
-    // Wine opens the target of a link made on the Linux side even when asked
-    // for the link itself, so such a link cannot be removed as a link.
-    bool MadeOnTheHost() const { return !unixLink_.empty(); }
-
-private:
-    std::wstring path_;
-    std::string unixLink_;
-};
-
 // A folder that is itself a link is removed as a link or, where the system
 // hands out its target in place of the link (a link made on the Linux side
 // under Wine), kept with a false answer; its target and everything in it stay

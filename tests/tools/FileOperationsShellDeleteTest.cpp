@@ -1,14 +1,19 @@
-// The shell delete refuses roots. Shown on a scratch drive: a folder of the test
+// The shell delete refuses roots and whatever else would make the shell delete
+// outside what the text names. Shown on a scratch drive: a folder of the test
 // that Wine's mount manager presents as a drive of its own, so that a root that
 // got through would cost only the test's own files.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/common/import_patch.h"
 #include "tests/common/test_env.h"
 #include "tests/tools/FileOperationsTestDir.h"
 #include "tests/tools/WineDrives.h"
@@ -36,6 +41,10 @@ protected:
         // The drive must show the test's folder and nothing else.
         ASSERT_NO_FATAL_FAILURE(MakeFile(folder_ + L"\\marker"));
         ASSERT_TRUE(Exists(drive_ + L"\\marker"));
+    }
+    // Presents another folder of the test as the scratch drive.
+    void PresentAs(const std::wstring& folder) {
+        ASSERT_TRUE(TestEnv::DefineUnixDrive(letter_, DRIVE_FIXED, TestEnv::UnixPathOf(folder)));
     }
     void TearDown() override {
         if (letter_)
@@ -130,6 +139,146 @@ TEST_F(ShellDeleteOnAScratchDrive, PatternsNulsAndCurrentFolderFormsAreRefused) 
     EXPECT_EQ(FT::ShellDelete(L"\\\\?\\" + d + L"\\sub"), 0);
     EXPECT_FALSE(Exists(folder_ + L"\\sub"));
     EXPECT_TRUE(Exists(folder_ + L"\\marker"));
+}
+
+// What a row of the table below leaves gone of its tree.
+enum class Gone { Nothing, Sub, Deep, Other };
+// What the row puts into sub beside its own files: a folder link to a folder
+// off the drive (made on the Linux side under Wine), a folder or a file made
+// here, a file made on the Linux side (a name that Windows cannot make), or a
+// folder below deep whose path no longer fits in MAX_PATH.
+enum class Extra { None, Link, Folder, File, HostFile, LongFolder };
+const int kSomeError = -1;  // a row answer: any code but 0
+
+int WINAPI ShellThatDeletesNothing(LPSHFILEOPSTRUCTW) { return 0; }
+
+// The shell reads dots, prefixes and some names otherwise than the system does,
+// walks into folder links, and answers 0 for some texts that it did not delete:
+// each row shows one such case. Every row gets a fresh tree as the
+// drive: R:\marker, R:\a.txt, R:\other\f.txt, R:\sub\f.txt, R:\sub\deep\g.txt and
+// the row's extra; a folder off the drive holds t.txt and od\u.txt. After each
+// row all of it is there but what the row names.
+TEST_F(ShellDeleteOnAScratchDrive, DeletesNothingOutsideWhatItNames) {
+    const std::wstring& r = drive_;
+    wchar_t device[MAX_PATH] = {};
+    ASSERT_NE(::QueryDosDeviceW(r.c_str(), device, MAX_PATH), 0u);
+    wchar_t volume[MAX_PATH] = {};
+    const std::wstring volumeSub =
+        ::GetVolumeNameForVolumeMountPointW((r + L"\\").c_str(), volume, MAX_PATH)
+            ? std::wstring(volume) + L"sub"
+            : L"\\\\?\\Volume{00000000-0000-0000-0000-000000000000}\\sub";
+    const std::wstring longLeaf = L"\\sub\\deep\\" + std::wstring(200, L'n') + L"\\" + std::wstring(60, L'm');
+    const std::wstring lp = L"\\\\?\\";
+    struct Row {
+        std::wstring path;
+        Extra extra;
+        const wchar_t* name;
+        int answer;
+        Gone gone;
+        bool shellDeletesNothing;
+    } const rows[] = {
+        {r + L"\\sub\\...", Extra::Link, nullptr, ERROR_ACCESS_DENIED, Gone::Nothing, false},
+        {r + L"\\sub\\...", Extra::None, nullptr, 0, Gone::Sub, false},  // read as R:\sub
+        {r + L"\\sub\\....", Extra::Link, nullptr, ERROR_ACCESS_DENIED, Gone::Nothing, false},
+        {r + L"/sub/...", Extra::Link, nullptr, ERROR_ACCESS_DENIED, Gone::Nothing, false},
+        {r + L"\\sub\\deep\\...\\...", Extra::Link, nullptr, ERROR_ACCESS_DENIED, Gone::Nothing, false},
+        {r + L"\\sub\\...\\other", Extra::Link, nullptr, ERROR_ACCESS_DENIED, Gone::Nothing, false},
+        {r + L"\\sub", Extra::Folder, L"..other", ERROR_ACCESS_DENIED, Gone::Nothing, false},
+        {r + L"\\sub", Extra::File, L"..a.txt", ERROR_ACCESS_DENIED, Gone::Nothing, false},
+        {r + L"\\sub", Extra::HostFile, L"x\\..\\..\\a.txt", ERROR_ACCESS_DENIED, Gone::Nothing, false},
+        {r + L"\\sub", Extra::HostFile, L"f.txt.", ERROR_ACCESS_DENIED, Gone::Nothing, false},
+        {r + L"\\sub", Extra::HostFile, L"a*b", ERROR_ACCESS_DENIED, Gone::Nothing, false},
+        {r + L"\\sub", Extra::HostFile, L"nul", ERROR_ACCESS_DENIED, Gone::Nothing, false},
+        {r + L"\\sub", Extra::Link, nullptr, ERROR_ACCESS_DENIED, Gone::Nothing, false},
+        {r + L"\\sub\\link", Extra::Link, nullptr, ERROR_ACCESS_DENIED, Gone::Nothing, false},
+        {lp + r + L"\\sub\\.\\deep", Extra::Link, nullptr, 0, Gone::Deep, false},
+        {L"\\\\.\\" + r + L"\\sub\\.\\deep", Extra::Link, nullptr, 0, Gone::Deep, false},
+        {lp + r + L"\\sub\\..\\other", Extra::Link, nullptr, 0, Gone::Other, false},
+        {lp + r + L"\\sub\\deep.", Extra::Link, nullptr, ERROR_ACCESS_DENIED, Gone::Nothing, false},
+        {lp + r + L"\\no-such-folder", Extra::Link, nullptr, kSomeError, Gone::Nothing, false},
+        {lp + L"GLOBALROOT\\DosDevices\\" + r + L"\\sub", Extra::Link, nullptr, ERROR_ACCESS_DENIED, Gone::Nothing, false},
+        {lp + L"GLOBALROOT" + device + L"\\sub", Extra::Link, nullptr, ERROR_ACCESS_DENIED, Gone::Nothing, false},
+        {volumeSub, Extra::Link, nullptr, ERROR_ACCESS_DENIED, Gone::Nothing, false},
+        {r + longLeaf, Extra::LongFolder, nullptr, ERROR_FILENAME_EXCED_RANGE, Gone::Nothing, false},
+        {r + L"\\sub\\deep", Extra::Link, nullptr, ERROR_FILE_EXISTS, Gone::Nothing, true},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(TestEnv::Narrow(row.path) + (row.name ? " with " + TestEnv::Narrow(row.name) : std::string()));
+        const std::wstring tree = MakeFileTestDir(L"ShellDeleteRow" + std::to_wstring(++n));
+        const std::wstring outside = MakeFileTestDir(L"ShellDeleteOffTheDrive" + std::to_wstring(n));
+        ASSERT_TRUE(::CreateDirectoryW((tree + L"\\other").c_str(), nullptr));
+        ASSERT_TRUE(::CreateDirectoryW((tree + L"\\sub").c_str(), nullptr));
+        ASSERT_TRUE(::CreateDirectoryW((tree + L"\\sub\\deep").c_str(), nullptr));
+        ASSERT_TRUE(::CreateDirectoryW((outside + L"\\od").c_str(), nullptr));
+        for (const wchar_t* file : {L"\\marker", L"\\a.txt", L"\\other\\f.txt", L"\\sub\\f.txt", L"\\sub\\deep\\g.txt"})
+            ASSERT_NO_FATAL_FAILURE(MakeFile(tree + file));
+        ASSERT_NO_FATAL_FAILURE(MakeFile(outside + L"\\t.txt"));
+        ASSERT_NO_FATAL_FAILURE(MakeFile(outside + L"\\od\\u.txt"));
+        std::unique_ptr<FolderLink> link;
+        switch (row.extra) {
+        case Extra::Link:
+            link.reset(new FolderLink(tree + L"\\sub\\link", outside));
+            if (!link->IsLink())
+                GTEST_SKIP() << "no folder links here";
+            break;
+        case Extra::Folder:
+            ASSERT_TRUE(::CreateDirectoryW((tree + L"\\sub\\" + row.name).c_str(), nullptr));
+            ASSERT_NO_FATAL_FAILURE(MakeFile(tree + L"\\sub\\" + row.name + L"\\in.txt"));
+            break;
+        case Extra::File:
+            ASSERT_NO_FATAL_FAILURE(MakeFile(tree + L"\\sub\\" + row.name));
+            break;
+        case Extra::HostFile: {
+            const std::wstring unixSub = TestEnv::Widen(TestEnv::UnixPathOf(tree + L"\\sub"));
+            ASSERT_TRUE(StartUnixCommand(L"/bin/touch \"" + unixSub + L"/" + row.name + L"\""));
+            ASSERT_TRUE(WaitUntil([&] {
+                const std::vector<std::wstring> names = TestEnv::FolderNames(tree + L"\\sub");
+                return std::find(names.begin(), names.end(), row.name) != names.end();
+            }));
+            break;
+        }
+        case Extra::LongFolder:
+            ASSERT_TRUE(::CreateDirectoryW((lp + tree + longLeaf.substr(0, longLeaf.size() - 61)).c_str(), nullptr));
+            ASSERT_TRUE(::CreateDirectoryW((lp + tree + longLeaf).c_str(), nullptr));
+            break;
+        case Extra::None:
+            break;
+        }
+        ASSERT_NO_FATAL_FAILURE(PresentAs(tree));
+        ASSERT_TRUE(Exists(r + L"\\marker"));
+
+        int answer = 0;
+        if (row.shellDeletesNothing) {
+            TestEnv::ImportPatch shell("SHFileOperationW", reinterpret_cast<const void*>(&ShellThatDeletesNothing));
+            ASSERT_TRUE(shell.Active());
+            answer = FT::ShellDelete(row.path);
+        } else {
+            answer = FT::ShellDelete(row.path);
+        }
+        if (row.answer == kSomeError) {
+            EXPECT_NE(answer, 0);
+        } else {
+            EXPECT_EQ(answer, row.answer);
+        }
+
+        EXPECT_TRUE(Exists(tree + L"\\marker"));
+        EXPECT_TRUE(Exists(tree + L"\\a.txt"));
+        EXPECT_EQ(Exists(tree + L"\\other\\f.txt"), row.gone != Gone::Other);
+        EXPECT_EQ(Exists(tree + L"\\other"), row.gone != Gone::Other);
+        EXPECT_EQ(Exists(tree + L"\\sub\\f.txt"), row.gone != Gone::Sub);
+        EXPECT_EQ(Exists(tree + L"\\sub"), row.gone != Gone::Sub);
+        EXPECT_EQ(Exists(tree + L"\\sub\\deep\\g.txt"), row.gone != Gone::Sub && row.gone != Gone::Deep);
+        EXPECT_EQ(Exists(tree + L"\\sub\\deep"), row.gone != Gone::Sub && row.gone != Gone::Deep);
+        if (row.extra == Extra::Folder) {
+            EXPECT_TRUE(Exists(tree + L"\\sub\\" + row.name + L"\\in.txt"));
+        }
+        if (row.extra == Extra::LongFolder) {
+            EXPECT_TRUE(Exists(lp + tree + longLeaf));
+        }
+        EXPECT_TRUE(Exists(outside + L"\\t.txt"));
+        EXPECT_TRUE(Exists(outside + L"\\od\\u.txt"));
+    }
 }
 
 // Server, share and volume roots are refused before the shell is asked; none

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh, empty test folder with single separators: the state folder may come
-// with doubled backslashes, which the long-path form would take literally.
+// Helpers of the file-operation tests: fresh folders, files, Linux programs and
+// folder links.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -37,6 +37,8 @@ bool WaitUntil(Condition done, DWORD timeoutMs = 30000) {
     return true;
 }
 
+// A fresh, empty test folder with single separators: the state folder may come
+// with doubled backslashes, which the long-path form would take literally.
 inline std::wstring MakeFileTestDir(const std::wstring& name) {
     const std::wstring raw = TestEnv::MakeTempDir(name);
     std::wstring dir;
@@ -54,3 +56,37 @@ inline void MakeFile(const std::wstring& path) {
     ASSERT_NE(h, INVALID_HANDLE_VALUE) << TestEnv::Narrow(path);
     ::CloseHandle(h);
 }
+
+// A folder link: the system's own where it makes one (Wine answers success and
+// makes nothing), else a symbolic link made on the Linux side, which Wine reads
+// as a folder with the reparse-point attribute. A link made on the Linux side is
+// removed there again, as a link.
+class FolderLink {
+public:
+    FolderLink(const std::wstring& link, const std::wstring& target) : path_(link) {
+        if (::CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) && IsLink())
+            return;
+        const std::string unixLink = TestEnv::UnixPathOf(link), unixTarget = TestEnv::UnixPathOf(target);
+        if (unixLink.empty() || unixTarget.empty())
+            return;
+        if (StartUnixCommand(L"/bin/ln -s \"" + TestEnv::Widen(unixTarget) + L"\" \"" + TestEnv::Widen(unixLink) + L"\"")) {
+            unixLink_ = unixLink;
+            WaitUntil([this] { return IsLink(); });
+        }
+    }
+    ~FolderLink() {
+        if (!unixLink_.empty() && StartUnixCommand(L"/bin/rm -f \"" + TestEnv::Widen(unixLink_) + L"\""))
+            WaitUntil([this] { return ::GetFileAttributesW(path_.c_str()) == INVALID_FILE_ATTRIBUTES; });
+    }
+    bool IsLink() const {
+        const DWORD a = ::GetFileAttributesW(path_.c_str());
+        return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) && (a & FILE_ATTRIBUTE_REPARSE_POINT);
+    }
+    // Wine opens the target of a link made on the Linux side even when asked
+    // for the link itself, so such a link cannot be removed as a link.
+    bool MadeOnTheHost() const { return !unixLink_.empty(); }
+
+private:
+    std::wstring path_;
+    std::string unixLink_;
+};
