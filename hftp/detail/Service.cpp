@@ -85,6 +85,46 @@ bool ReadDigits(const std::string& text, size_t& at, std::int64_t& value) {
     return at > begin;
 }
 
+// "HTTP/" at the start of the line, in any letter case.
+bool BeginsWithVersion(const std::string& line) {
+    static const char version[] = "http/";
+    if (line.size() < sizeof version - 1)
+        return false;
+    for (size_t i = 0; i < sizeof version - 1; ++i) {
+        if (AsciiLower(line[i]) != version[i])
+            return false;
+    }
+    return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The one length a Content-Length value gives: a plain decimal number, or a
+// list of equal ones (as repeated lines joined into one), blanks and tabs
+// around each allowed. None for anything else: a sign, other bytes, an empty
+// element, numbers that differ, a number too large.
+std::optional<std::int64_t> ContentLengthValue(const std::string& value) {
+    std::string text = value;
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
+    std::optional<std::int64_t> length;
+    size_t at = 0;
+    for (;;) {
+        while (at < text.size() && IsBlank(text[at]))
+            ++at;
+        std::int64_t number = 0;
+        if (!ReadDigits(text, at, number) || (length && *length != number))
+            return std::nullopt;
+        length = number;
+        while (at < text.size() && IsBlank(text[at]))
+            ++at;
+        if (at == text.size())
+            return length;
+        if (text[at++] != ',')
+            return std::nullopt;
+    }
+}
+
 // The total T of a Content-Range value that covers a whole resource,
 // "bytes 0-(T-1)/T" (unit in any letter case); -1 for any other value, an
 // unknown total ("/*") included.
@@ -387,22 +427,39 @@ size_t Service::OnBlock(const char* data, size_t size) {
 size_t Service::OnHeaderLine(const char* line, size_t size) {
     const size_t n = size;
     size_t result = n;
-    lastHeaderLine = std::string(line, size);
+    std::string text(line, size);
+    // An answer's header section runs from its status line to its empty
+    // line; only the first line of a section is a status line (other lines
+    // may name a version too: "Via: HTTP/1.1 ...", "Server: BaseHTTP/0.6").
+    // The library passes an answer's first line only when it begins with
+    // the version, in any letter case. Lines between sections are the
+    // trailers of a chunked body, whatever they look like: no header fields,
+    // they change no status, size or range.
+    const bool statusLine = !inHeaderSection && NextAnswerMayBegin() && BeginsWithVersion(text);
+    if (!statusLine && !inHeaderSection)
+        return n;
+    const bool sectionEnd = !statusLine && (text.empty() || text[0] == '\r' || text[0] == '\n');
+    inHeaderSection = !sectionEnd;
+    lastHeaderLine = std::move(text);
     if (finished)
         return n;
-    const std::string& text = *lastHeaderLine;
+    const std::string& header = *lastHeaderLine;
 
     int status = 0;
-    // Only a line that begins with the version is a status line: other lines
-    // may name a version too ("Via: HTTP/1.1 ...", "Server: BaseHTTP/0.6").
-    if (text.compare(0, 5, "HTTP/") == 0) {
-        // Each response starts over: its own range, its own body.
+    if (statusLine) {
+        // Each response starts over: its own range, its own body, its own framing.
         wholeSize = -1;
         bodyBytes = 0;
-        const size_t blank = text.find(' ');
+        contentRanges = 0;
+        announcedLength.reset();
+        lengthInvalid = false;
+        transferEncoded = false;
+    }
+    if (statusLine && header.compare(0, 5, "HTTP/") == 0) {
+        const size_t blank = header.find(' ');
         if (blank != std::string::npos) {
-            const size_t tokenEnd = text.find(' ', blank + 1);
-            const std::string token = text.substr(
+            const size_t tokenEnd = header.find(' ', blank + 1);
+            const std::string token = header.substr(
                 blank + 1, tokenEnd == std::string::npos ? std::string::npos : tokenEnd - blank - 1);
             status = static_cast<int>(ReadNumber(token));
             httpStatus = status;
@@ -432,30 +489,85 @@ size_t Service::OnHeaderLine(const char* line, size_t size) {
         }
     }
 
+    if (sectionEnd) {
+        // Only an interim answer has no body; after any other the next
+        // answer needs a new request.
+        answerMayBegin = httpStatus >= 100 && httpStatus <= 199;
+        requestBytesSent = RequestBytesSent();
+        if (FramingInvalid()) {
+            // The client library reads such lengths leniently and would frame
+            // the body by one of them; HTTP makes the answer invalid.
+            finished = true;
+            Notify(TransferFailed, static_cast<int>(CURLE_PARTIAL_FILE));
+            return 0;
+        }
+        return result;
+    }
+
     // Header names are matched in any letter case, and only as the name of
     // the line: a line that merely contains one names another field.
+    if (FieldValue(header, "Transfer-Encoding"))
+        transferEncoded = true;
+    const std::optional<std::string> length = FieldValue(header, "Content-Length");
+    std::optional<std::int64_t> lengthValue;
+    if (length) {
+        // The answer's framing is judged when its header section is complete:
+        // a Transfer-Encoding line may still follow and void every length.
+        lengthValue = ContentLengthValue(*length);
+        if (!lengthValue || (announcedLength && *announcedLength != *lengthValue))
+            lengthInvalid = true;
+        else
+            announcedLength = lengthValue;
+    }
     if (partial) {
-        const std::optional<std::string> value = FieldValue(text, "Content-Range");
+        const std::optional<std::string> value = FieldValue(header, "Content-Range");
         if (!value)
             return result;
         const size_t slash = value->find('/');
         contentLength = slash == std::string::npos ? 0 : ReadNumber(value->substr(slash + 1));
-        wholeSize = WholeResourceSize(*value);
+        // A part that names more than one range is no whole resource,
+        // whichever of them the last line shows.
+        wholeSize = ++contentRanges == 1 ? WholeResourceSize(*value) : -1;
         if (rangeTo == -1)
             rangeTo = contentLength - 1;
     } else {
-        const std::optional<std::string> value = FieldValue(text, "Content-Length");
-        if (!value)
+        if (!length)
             return result;
-        contentLength = ReadNumber(*value);
+        contentLength = ReadNumber(*length);
     }
 
-    if (contentLength >= 0 && sizeOnly && !finished) {
+    if (sizeOnly && length && !finished) {
+        // The size is the first length read; one that is no valid length
+        // gives no size.
         result = 0;
         finished = true;
-        Notify(SizeKnown);
+        if (lengthValue)
+            Notify(SizeKnown);
+        else
+            Notify(TransferFailed, static_cast<int>(CURLE_PARTIAL_FILE));
     }
     return result;
+}
+
+long Service::RequestBytesSent() const {
+    long bytes = 0;
+    curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &bytes);
+    return bytes;
+}
+
+bool Service::NextAnswerMayBegin() const {
+    // The library counts the bytes of every request it sends within the
+    // transfer: a redirect it follows, a retry.
+    return answerMayBegin || RequestBytesSent() != requestBytesSent;
+}
+
+bool Service::FramingInvalid() const {
+    // Interim answers frame no body; an error status that the library ends
+    // by itself in download mode is never read. Any Transfer-Encoding
+    // overrides Content-Length.
+    if (!lengthInvalid || transferEncoded || (httpStatus >= 100 && httpStatus <= 199))
+        return false;
+    return requestMode || !(httpStatus >= 400 && EndedByLibrary(httpStatus));
 }
 
 bool Service::PartInsteadOfWhole(std::int64_t more) const {

@@ -75,6 +75,13 @@ private:
     bool RangeRequested() const { return !sizeOnly && !rangeSpec.empty(); }
     // A download-mode body request without a range: only the whole resource will do.
     bool WantsWholeResource() const { return !requestMode && !sizeOnly && rangeSpec.empty(); }
+    // Outside a header section: whether a line may be the status line of
+    // a next answer rather than a trailer of the latest one's body.
+    bool NextAnswerMayBegin() const;
+    long RequestBytesSent() const;
+    // The latest answer's lengths make its framing invalid (HTTP): one is no
+    // plain decimal number, or they differ, and no Transfer-Encoding voids them.
+    bool FramingInvalid() const;
     // The latest answer is a 206 to such a request, and with more body bytes
     // it would not be (or could not become) the whole resource.
     bool PartInsteadOfWhole(std::int64_t more) const;
@@ -112,6 +119,20 @@ private:
     // the whole resource (-1: none such) and the body bytes delivered.
     std::int64_t wholeSize = -1;
     std::int64_t bodyBytes = 0;
+    // The latest answer's header section: whether its empty line is still
+    // to come, its Content-Range lines, the length its Content-Length lines
+    // agree on, whether they disagree or one is invalid, and whether it
+    // names a Transfer-Encoding.
+    bool inHeaderSection = false;
+    int contentRanges = 0;
+    std::optional<std::int64_t> announcedLength;
+    bool lengthInvalid = false;
+    bool transferEncoded = false;
+    // Since the latest section ended: whether an answer may follow without
+    // a new request (before the first, after an interim one), and the bytes
+    // of requests sent by then.
+    bool answerMayBegin = true;
+    long requestBytesSent = 0;
     curl_slist* headers = nullptr;
     std::optional<std::string> lastHeaderLine;
 };

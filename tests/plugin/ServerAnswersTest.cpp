@@ -1,7 +1,8 @@
 // Server answers that are not the resource, through the silent download
 // export of the loaded DLL: a part of the file, a status the client library
 // does not fail on, a header line that names another status or another
-// length field, a length that HTTP ignores beside a chunked body. Also: without a
+// length field, a length that HTTP ignores beside a chunked body, lengths that
+// make the framing invalid, a trailer that would show the whole file. Also: without a
 // window the observer posts no progress messages.
 #include <gtest/gtest.h>
 
@@ -35,7 +36,8 @@ struct SilentCase {
 };
 
 // Indexes into Cases() of the rows that also run through the export.
-const size_t PartOfTheFile = 0, NamingA401 = 3, OtherLengthField = 6, LowerCasePart = 8;
+const size_t PartOfTheFile = 0, NamingA401 = 3, OtherLengthField = 6, LowerCasePart = 8,
+             LengthsThatDiffer = 10;
 
 const std::vector<SilentCase>& Cases() {
     static const std::vector<SilentCase> cases = {
@@ -54,6 +56,12 @@ const std::vector<SilentCase>& Cases() {
         {"206 of a part, lower-case content-range, over an old file",
          "/answer/206?n=10000&h=content-range:+bytes+0-9999/20000", true, 0, -1},
         {"206 of an unknown total over an old file", "/answer/206?n=10000&h=Content-Range:+bytes+0-9999/*",
+         true, 0, -1},
+        // HTTP calls such framing invalid; the client library would keep the first 10,000 bytes.
+        {"200 with two lengths that differ",
+         "/answer/200?n=20000&length=none&h=Content-Length:+20000&h=Content-Length:+10000", false, 0, -1},
+        {"chunked 206 whose trailer shows a whole range, over an old file",
+         "/answer/206?n=10000&chunked=1&h=Content-Range:+bytes+0-19999/20000&t=Content-Range:+bytes+0-9999/10000",
          true, 0, -1},
     };
     return cases;
@@ -95,7 +103,7 @@ TEST_F(ServerAnswersTest, SilentExportKeepsOnlyWholeSuccessAnswers) {
     // all its attempts, also over an old file, and good answers with
     // misleading lines succeed.
     BrisomelModule& dll = BrisomelModule::Get();
-    for (size_t i : {PartOfTheFile, NamingA401, OtherLengthField, LowerCasePart}) {
+    for (size_t i : {PartOfTheFile, NamingA401, OtherLengthField, LowerCasePart, LengthsThatDiffer}) {
         const SilentCase& c = Cases()[i];
         SCOPED_TRACE(c.name);
         const std::wstring file = dir + L"\\export" + std::to_wstring(i);

@@ -33,7 +33,10 @@ Routes (N, K, MS are decimal numbers; bodies follow pattern_byte below):
   /answer/CODE?n=N&h=H...  status CODE, each h a header line "Name: value", N pattern bytes;
                            Content-Length N unless length=L (announce L) or length=none (no
                            length, ended by closing the connection); chunked=1 sends the body
-                           chunked, with a Content-Length line only when length=L is given
+                           chunked, with a Content-Length line only when length=L is given;
+                           each r a raw header line sent as given (blanks and tabs kept), after
+                           the h lines; each t a raw trailer line after a chunked body; each i a
+                           raw header line of an interim "103 Early Hints" answer sent first
 """
 import argparse
 import os
@@ -261,14 +264,20 @@ class Handler(BaseHTTPRequestHandler):
             self._send(404, b"no such route\n")
 
     def _answer(self, code, q):
-        lines = parse_qs(urlsplit(self.path).query).get("h", [])
+        query = parse_qs(urlsplit(self.path).query)
+        lines = query.get("h", [])
         n = int(q.get("n", 0))
         length = q.get("length", str(n))
         chunked = bool(q.get("chunked"))
+        if "i" in query:
+            interim = "".join(line + "\r\n" for line in query["i"])
+            self.wfile.write(("HTTP/1.1 103 Early Hints\r\n" + interim + "\r\n").encode("latin-1"))
         self.send_response(code)
         for line in lines:
             name, _, value = line.partition(":")
             self.send_header(name.strip(), value.strip())
+        for line in query.get("r", []):
+            self._headers_buffer.append((line + "\r\n").encode("latin-1"))
         if chunked:
             self.send_header("Transfer-Encoding", "chunked")
             if "length" in q:
@@ -283,7 +292,8 @@ class Handler(BaseHTTPRequestHandler):
             for at in range(0, n, 16384):
                 piece = pattern(at, min(16384, n - at))
                 self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
-            self.wfile.write(b"0\r\n\r\n")
+            trailers = "".join(line + "\r\n" for line in query.get("t", []))
+            self.wfile.write(b"0\r\n" + trailers.encode("latin-1") + b"\r\n")
             return
         if self.command != "HEAD":
             self.wfile.write(pattern(0, n))
