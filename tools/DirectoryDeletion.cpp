@@ -93,18 +93,6 @@ bool IsRootText(const std::wstring& path) {
     return false;
 }
 
-// A drive letter and colon and nothing else ('Q:' is the drive's current
-// folder), a root ('Q:\', '\', a UNC share), or a text that the system
-// resolves to a root ('Q:\a\..', 'Q:\ .'): the shell would delete all on it.
-bool NamesRoot(const std::wstring& path) {
-    if (path.empty())
-        return false;
-    if (IsRootText(path))
-        return true;
-    std::wstring full = RemoveLongPathPrefix(path);
-    return Detail::MakeFullPath(full) && IsRootText(full);
-}
-
 // A text on a drive without a separator after the colon ('Q:.', 'Q: ',
 // 'Q:sub\..') that the system resolves to the drive's current folder, as it
 // resolves the bare 'Q:'.
@@ -312,7 +300,11 @@ int ShellDelete(const std::wstring& path) {
     // The shell takes no prefix and reads '.', '..' and dots otherwise than the
     // system does: it gets the full path, as the system reads it, that the
     // checks judged.
-    if (!RemoveDevicePrefix(text) || NamesRoot(text) || NamesCurrentFolderOfDrive(text))
+    // A drive letter and colon alone ('Q:' is the drive's current folder) or a
+    // root as written ('Q:\', '\', a UNC share); a text that resolves to a root
+    // ('Q:\a\..', 'Q:\ .') is caught on its full path below. The shell would
+    // delete all on it.
+    if (!RemoveDevicePrefix(text) || (!text.empty() && IsRootText(text)) || NamesCurrentFolderOfDrive(text))
         return ERROR_ACCESS_DENIED;
     std::wstring full(text);
     if (!Detail::MakeFullPath(full))
