@@ -37,11 +37,15 @@ void TearDownEngine() noexcept {
 // Each path in its full form, against the current folder of this moment: every
 // create and delete of every attempt then names the same file, even when the
 // caller's process changes its current folder meanwhile. A path the system
-// cannot resolve stays as it is (and fails as it would have).
+// cannot resolve stays as it is (and fails as it would have). A path with a
+// "\\?\" or "\\.\" prefix is already full and stays as written: after
+// "\\?\" the system takes every name literally, and resolving would name
+// another file ('name.' would become 'name').
 std::vector<std::wstring> ResolvedPaths(const std::vector<std::wstring>& paths) {
     std::vector<std::wstring> resolved(paths);
     for (std::wstring& path : resolved) {
-        if (!path.empty()) Tools::FileTools::Detail::MakeFullPath(path);
+        if (!path.empty() && !Tools::FileTools::HasLongPathPrefix(path) && path.compare(0, 4, L"\\\\.\\") != 0)
+            Tools::FileTools::Detail::MakeFullPath(path);
     }
     return resolved;
 }

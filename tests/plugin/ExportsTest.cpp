@@ -223,6 +223,25 @@ TEST_F(ExportsTest, ErrorStatusDeletesAnOldFileAndEmptyBodyKeepsIt) {
     EXPECT_FALSE(TestFiles::Exists(file));
 }
 
+TEST_F(ExportsTest, APrefixedPathNamesItsFileLiterally) {
+    // After "\\?\" a trailing dot belongs to the name: 'name.' is a file of
+    // its own beside 'name', which no attempt may replace or delete.
+    const std::wstring literal = L"\\\\?\\" + File(L"name.");
+    const struct {
+        const char* url;
+        int result;
+    } rows[] = {{"/bytes/2000", 1}, {"/status/404", 0}};
+    for (const auto& row : rows) {
+        TestFiles::Write(File(L"name"), "unrelated");
+        EXPECT_EQ(dll.HTTPDownloadInSilent(Url(row.url).c_str(), literal.c_str()), row.result) << row.url;
+        EXPECT_TRUE(TestFiles::Read(File(L"name")) == "unrelated") << row.url;
+        if (row.result == 1)
+            EXPECT_TRUE(TestEnv::FileMatchesPattern(literal, 2000)) << row.url;
+        else
+            EXPECT_FALSE(TestFiles::Exists(literal)) << row.url;
+    }
+}
+
 TEST_F(ExportsTest, SurplusEntriesAreIgnored) {
     const std::wstring urls = Url("/bytes/10") + L" " + Url("/bytes/20") + L" " + Url("/status/404");
     const std::wstring paths = File(L"u1") + L" " + File(L"u2");
