@@ -66,6 +66,12 @@ bool IsDriveLetter(wchar_t c) {
     return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
 }
 
+// Begins with "\\?\" or "\\.\", after which the system takes the rest as an
+// object name of its own: a drive, "UNC\...", a volume, a device.
+bool HasDevicePrefix(const std::wstring& text) {
+    return HasLongPathPrefix(text) || StringTools::StartsWith(text, L"\\\\.\\");
+}
+
 // The text, without trailing separators, is a drive letter and colon, a UNC
 // server or share (also after "\\?\UNC\" or "\\.\UNC\"), or nothing at all;
 // or, after a "\\?\" or "\\.\" prefix, a single component (a drive, a volume
@@ -78,7 +84,7 @@ bool IsRootText(const std::wstring& path) {
         text = RemoveLongPathPrefix(text);
     } else if (StringTools::StartsWithNoCase(text, L"\\\\.\\UNC\\")) {
         text = Detail::UncPrefix + text.substr(Detail::LongUncPrefix.size());
-    } else if (HasLongPathPrefix(text) || StringTools::StartsWith(text, L"\\\\.\\")) {
+    } else if (HasDevicePrefix(text)) {
         text.erase(0, Detail::LongPathPrefix.size());
         return text.find_first_of(L"\\/") == std::wstring::npos;
     }
@@ -206,23 +212,45 @@ std::vector<std::wstring> ComponentsAfterRoot(const std::wstring& path) {
     return components;
 }
 
-// True when the shell may walk the folder: no entry at any depth has a name
-// that the shell misreads, none is a folder link (which is not entered), and
-// every folder of the tree could be listed to its end.
-bool ShellMayWalk(const std::wstring& folder) {
-    return WalkFolder(
+// A full path that does not fit in MAX_PATH characters with its NUL. The shell
+// takes no longer one; below a folder it builds such an entry's path as the
+// empty text and walks the current folder in its place (measured under Wine).
+bool TooLongForTheShell(const std::wstring& full) {
+    return full.size() >= MAX_PATH;
+}
+
+// 0 when the shell may walk the folder, a full path that fits the shell: no
+// entry at any depth has a name that the shell misreads, none is a folder link
+// (which is not entered), and every folder of the tree could be listed to its
+// end; otherwise ERROR_ACCESS_DENIED. An entry whose full path is too long for
+// the shell gives ERROR_FILENAME_EXCED_RANGE and ends the walk there, so that
+// the walk goes no deeper than such paths allow.
+DWORD ShellMayWalk(const std::wstring& folder) {
+    DWORD refusal = ERROR_ACCESS_DENIED;
+    const bool mayWalk = WalkFolder(
         folder,
-        [&folder](const WIN32_FIND_DATAW& entry) {
+        [&folder, &refusal](const WIN32_FIND_DATAW& entry) {
             const std::wstring name(entry.cFileName);
             if (name == L"." || name == L"..")
                 return true;
             if (ShellMisreadsName(name))
                 return false;
+            const std::wstring full = folder + L"\\" + name;
+            if (TooLongForTheShell(full)) {
+                refusal = ERROR_FILENAME_EXCED_RANGE;
+                return false;
+            }
             if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
                 return true;
-            return !IsFolderLink(entry.dwFileAttributes, entry.dwReserved0) && ShellMayWalk(folder + L"\\" + name);
+            if (IsFolderLink(entry.dwFileAttributes, entry.dwReserved0))
+                return false;
+            const DWORD inner = ShellMayWalk(full);
+            if (inner != 0)
+                refusal = inner;
+            return inner == 0;
         },
         [] { return true; });
+    return mayWalk ? 0 : refusal;
 }
 
 // A "\\?\" or "\\.\" prefix taken off: '\\?\X:\...' gives 'X:\...', and
@@ -231,7 +259,7 @@ bool ShellMayWalk(const std::wstring& folder) {
 // prefix, which takes names literally, that its full path would not keep or
 // that the shell misreads ('x.', '...'; '.' and '..' are resolved).
 bool RemoveDevicePrefix(std::wstring& text) {
-    if (!HasLongPathPrefix(text) && !StringTools::StartsWith(text, L"\\\\.\\"))
+    if (!HasDevicePrefix(text))
         return true;
     std::wstring rest = text.substr(Detail::LongPathPrefix.size());
     if (rest.find(L'/') != std::wstring::npos)
@@ -311,13 +339,13 @@ int ShellDelete(const std::wstring& path) {
         return ERROR_INVALID_NAME;
     full = WithoutTrailingSeparators(full);
     // A device name ('nul') comes back with a device prefix.
-    if (HasLongPathPrefix(full) || StringTools::StartsWith(full, L"\\\\.\\") || IsRootText(full))
+    if (HasDevicePrefix(full) || IsRootText(full))
         return ERROR_ACCESS_DENIED;
     for (const std::wstring& name : ComponentsAfterRoot(full)) {
         if (ShellMisreadsName(name))
             return ERROR_ACCESS_DENIED;
     }
-    if (full.size() >= MAX_PATH)
+    if (TooLongForTheShell(full))
         return ERROR_FILENAME_EXCED_RANGE;
 
     // A folder goes to the shell only when the shell would delete just its tree.
@@ -327,8 +355,11 @@ int ShellDelete(const std::wstring& path) {
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
             return error != 0 ? static_cast<int>(error) : ERROR_ACCESS_DENIED;
     } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        if (IsFolderLinkItself(full, attributes) || !ShellMayWalk(full))
+        if (IsFolderLinkItself(full, attributes))
             return ERROR_ACCESS_DENIED;
+        const DWORD refusal = ShellMayWalk(full);
+        if (refusal != 0)
+            return static_cast<int>(refusal);
     }
 
     std::wstring list(full);

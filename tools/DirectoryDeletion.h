@@ -45,10 +45,14 @@ bool DeleteDirectory(const std::wstring& folder);
 //   entry. Such trees go through DeleteDirectory, which removes links as links
 //   and never enters them.
 // A full path that does not fit in MAX_PATH characters with its NUL (the
-// shell takes no longer one) answers ERROR_FILENAME_EXCED_RANGE, a text that
-// cannot be read as a full path ERROR_INVALID_NAME, and a path whose
-// attributes cannot be read for a reason other than its absence that reason;
-// nothing is deleted then. When the shell answers 0 but afterwards the path
+// shell takes no longer one), the path's own or that of any entry of its
+// tree, answers ERROR_FILENAME_EXCED_RANGE: the shell would walk the current
+// folder in place of such an entry. Such trees go through DeleteDirectory
+// too. (Of a tree with several refused entries, the first that the look
+// through the tree meets gives the code.) A text that cannot be read as a
+// full path answers ERROR_INVALID_NAME, and a path whose attributes cannot be
+// read for a reason other than its absence that reason; nothing is deleted
+// then. When the shell answers 0 but afterwards the path
 // is still found (or its absence cannot be told), the answer is
 // ERROR_FILE_EXISTS: 0 means the path is gone. What the shell deletes is
 // looked at before it runs, not locked.

@@ -25,6 +25,65 @@ namespace {
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// Makes a folder the process's current folder while it lives and restores the
+// one before, also when a test ends at a failed assertion.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::wstring& folder) {
+        const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
+        std::vector<wchar_t> old(size + 1);
+        if (size && ::GetCurrentDirectoryW(size + 1, old.data()))
+            old_ = old.data();
+        set_ = !old_.empty() && ::SetCurrentDirectoryW(folder.c_str());
+    }
+    ~CurrentFolder() {
+        if (set_)
+            ::SetCurrentDirectoryW(old_.c_str());
+    }
+    bool IsSet() const { return set_; }
+
+private:
+    std::wstring old_;
+    bool set_ = false;
+};
+
+// Files for the current folder: what a shell that lost the path it walks
+// would delete.
+void MakeCurrentFolderFiles(const std::wstring& folder) {
+    ASSERT_TRUE(::CreateDirectoryW((folder + L"\\keep").c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW((folder + L"\\keep\\inner").c_str(), nullptr));
+    ASSERT_NO_FATAL_FAILURE(MakeFile(folder + L"\\t.txt"));
+    ASSERT_NO_FATAL_FAILURE(MakeFile(folder + L"\\keep\\inner\\k.txt"));
+}
+
+bool CurrentFolderFilesThere(const std::wstring& folder) {
+    return Exists(folder + L"\\t.txt") && Exists(folder + L"\\keep\\inner\\k.txt");
+}
+
+// Creates the levels of the folders below folder (a relative path) that are
+// missing, in the long form, which takes paths of any length, and x.txt in the
+// last.
+void MakeLongTree(const std::wstring& folder, const std::wstring& below) {
+    const std::wstring lp = L"\\\\?\\";
+    for (std::wstring::size_type end = below.find(L'\\');; end = below.find(L'\\', end + 1)) {
+        const std::wstring level = lp + folder + L"\\" + below.substr(0, end);
+        ASSERT_TRUE(::CreateDirectoryW(level.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS)
+            << TestEnv::Narrow(level);
+        if (end == std::wstring::npos)
+            break;
+    }
+    ASSERT_NO_FATAL_FAILURE(MakeFile(lp + folder + L"\\" + below + L"\\x.txt"));
+}
+
+// Twelve folders of 22 characters below deep: on a drive, 'R:\sub\' and these
+// make a path of 287 characters.
+std::wstring TwelveFoldersBelowDeep() {
+    std::wstring below = L"deep";
+    for (int level = 0; level < 12; ++level)
+        below += L"\\" + std::wstring(22, L'N');
+    return below;
+}
+
 // A fresh folder of the test (folder_), seen as the root of a fixed drive
 // (letter_). Skipped where no such drive can be made.
 class ShellDeleteOnAScratchDrive : public ::testing::Test {
@@ -146,8 +205,9 @@ enum class Gone { Nothing, Sub, Deep, Other };
 // What the row puts into sub beside its own files: a folder link to a folder
 // off the drive (made on the Linux side under Wine), a folder or a file made
 // here, a file made on the Linux side (a name that Windows cannot make), or a
-// folder below deep whose path no longer fits in MAX_PATH.
-enum class Extra { None, Link, Folder, File, HostFile, LongFolder };
+// folder below deep whose path no longer fits in MAX_PATH, or the row's folders
+// (name: a path below sub) made at any length, with x.txt in the last.
+enum class Extra { None, Link, Folder, File, HostFile, LongFolder, LongTree };
 const int kSomeError = -1;  // a row answer: any code but 0
 
 int WINAPI ShellThatDeletesNothing(LPSHFILEOPSTRUCTW) { return 0; }
@@ -156,8 +216,9 @@ int WINAPI ShellThatDeletesNothing(LPSHFILEOPSTRUCTW) { return 0; }
 // walks into folder links, and answers 0 for some texts that it did not delete:
 // each row shows one such case. Every row gets a fresh tree as the
 // drive: R:\marker, R:\a.txt, R:\other\f.txt, R:\sub\f.txt, R:\sub\deep\g.txt and
-// the row's extra; a folder off the drive holds t.txt and od\u.txt. After each
-// row all of it is there but what the row names.
+// the row's extra; a folder off the drive holds t.txt and od\u.txt. The process's
+// current folder is another one off the drive, with t.txt and keep\inner\k.txt.
+// After each row all of it is there but what the row names.
 TEST_F(ShellDeleteOnAScratchDrive, DeletesNothingOutsideWhatItNames) {
     const std::wstring& r = drive_;
     wchar_t device[MAX_PATH] = {};
@@ -169,6 +230,15 @@ TEST_F(ShellDeleteOnAScratchDrive, DeletesNothingOutsideWhatItNames) {
             : L"\\\\?\\Volume{00000000-0000-0000-0000-000000000000}\\sub";
     const std::wstring longLeaf = L"\\sub\\deep\\" + std::wstring(200, L'n') + L"\\" + std::wstring(60, L'm');
     const std::wstring lp = L"\\\\?\\";
+    // Trees whose longest full path on the drive has a given length: a folder
+    // of 260 characters; folders whose x.txt has 260 and 259; twelve folders
+    // of 22 characters below deep (287; their x.txt 293).
+    const std::wstring sub = r + L"\\sub\\";
+    const std::wstring::size_type xTxt = std::wcslen(L"\\x.txt");
+    const std::wstring folderOf260(260 - sub.size(), L'D');
+    const std::wstring fileOf260(260 - sub.size() - xTxt, L'D');
+    const std::wstring fileOf259(259 - sub.size() - xTxt, L'D');
+    const std::wstring nested = TwelveFoldersBelowDeep();
     struct Row {
         std::wstring path;
         Extra extra;
@@ -200,13 +270,24 @@ TEST_F(ShellDeleteOnAScratchDrive, DeletesNothingOutsideWhatItNames) {
         {lp + L"GLOBALROOT" + device + L"\\sub", Extra::Link, nullptr, ERROR_ACCESS_DENIED, Gone::Nothing, false},
         {volumeSub, Extra::Link, nullptr, ERROR_ACCESS_DENIED, Gone::Nothing, false},
         {r + longLeaf, Extra::LongFolder, nullptr, ERROR_FILENAME_EXCED_RANGE, Gone::Nothing, false},
+        {r + L"\\sub", Extra::LongTree, folderOf260.c_str(), ERROR_FILENAME_EXCED_RANGE, Gone::Nothing, false},
+        {r + L"\\sub", Extra::LongTree, fileOf260.c_str(), ERROR_FILENAME_EXCED_RANGE, Gone::Nothing, false},
+        {r + L"\\sub", Extra::LongTree, fileOf259.c_str(), 0, Gone::Sub, false},
+        {r + L"\\sub", Extra::LongTree, nested.c_str(), ERROR_FILENAME_EXCED_RANGE, Gone::Nothing, false},
         {r + L"\\sub\\deep", Extra::Link, nullptr, ERROR_FILE_EXISTS, Gone::Nothing, true},
     };
     int n = 0;
     for (const Row& row : rows) {
-        SCOPED_TRACE(TestEnv::Narrow(row.path) + (row.name ? " with " + TestEnv::Narrow(row.name) : std::string()));
+        std::string shown = TestEnv::Narrow(row.path);
+        if (row.extra == Extra::LongTree)
+            shown += " with a tree down to " + std::to_string(sub.size() + std::wcslen(row.name) + xTxt) + " characters";
+        else if (row.name)
+            shown += " with " + TestEnv::Narrow(row.name);
+        SCOPED_TRACE(shown);
         const std::wstring tree = MakeFileTestDir(L"ShellDeleteRow" + std::to_wstring(++n));
         const std::wstring outside = MakeFileTestDir(L"ShellDeleteOffTheDrive" + std::to_wstring(n));
+        const std::wstring current = MakeFileTestDir(L"ShellDeleteCurrent" + std::to_wstring(n));
+        ASSERT_NO_FATAL_FAILURE(MakeCurrentFolderFiles(current));
         ASSERT_TRUE(::CreateDirectoryW((tree + L"\\other").c_str(), nullptr));
         ASSERT_TRUE(::CreateDirectoryW((tree + L"\\sub").c_str(), nullptr));
         ASSERT_TRUE(::CreateDirectoryW((tree + L"\\sub\\deep").c_str(), nullptr));
@@ -242,11 +323,16 @@ TEST_F(ShellDeleteOnAScratchDrive, DeletesNothingOutsideWhatItNames) {
             ASSERT_TRUE(::CreateDirectoryW((lp + tree + longLeaf.substr(0, longLeaf.size() - 61)).c_str(), nullptr));
             ASSERT_TRUE(::CreateDirectoryW((lp + tree + longLeaf).c_str(), nullptr));
             break;
+        case Extra::LongTree:
+            ASSERT_NO_FATAL_FAILURE(MakeLongTree(tree + L"\\sub", row.name));
+            break;
         case Extra::None:
             break;
         }
         ASSERT_NO_FATAL_FAILURE(PresentAs(tree));
         ASSERT_TRUE(Exists(r + L"\\marker"));
+        const CurrentFolder inCurrent(current);
+        ASSERT_TRUE(inCurrent.IsSet());
 
         int answer = 0;
         if (row.shellDeletesNothing) {
@@ -276,6 +362,10 @@ TEST_F(ShellDeleteOnAScratchDrive, DeletesNothingOutsideWhatItNames) {
         if (row.extra == Extra::LongFolder) {
             EXPECT_TRUE(Exists(lp + tree + longLeaf));
         }
+        if (row.extra == Extra::LongTree) {
+            EXPECT_EQ(Exists(lp + tree + L"\\sub\\" + row.name + L"\\x.txt"), row.gone != Gone::Sub);
+        }
+        EXPECT_TRUE(CurrentFolderFilesThere(current));
         EXPECT_TRUE(Exists(outside + L"\\t.txt"));
         EXPECT_TRUE(Exists(outside + L"\\od\\u.txt"));
     }
@@ -293,6 +383,24 @@ TEST(ShellDeleteRoots, ServerShareAndVolumeRootsAreRefused) {
                                     L"\\\\?\\Volume{00000000-0000-0000-0000-000000000000}\\"};
     for (const wchar_t* root : roots)
         EXPECT_EQ(FT::ShellDelete(root), ERROR_ACCESS_DENIED) << TestEnv::Narrow(root);
+}
+
+// A path too long for the shell makes it walk the current folder instead; with
+// the current folder on the drive it walks the drive again at every such path,
+// deleting all on it, until the stack runs out. The tree is refused before the
+// shell is asked. Last of all, so that a crash hides no other result.
+class ShellDeleteWithTheCurrentFolderOnTheDrive : public ShellDeleteOnAScratchDrive {};
+
+TEST_F(ShellDeleteWithTheCurrentFolderOnTheDrive, TooLongATreeIsRefused) {
+    ASSERT_TRUE(::CreateDirectoryW((folder_ + L"\\sub").c_str(), nullptr));
+    ASSERT_NO_FATAL_FAILURE(MakeLongTree(folder_ + L"\\sub", TwelveFoldersBelowDeep()));
+    ASSERT_NO_FATAL_FAILURE(MakeFile(folder_ + L"\\sub\\deep\\g.txt"));
+    const CurrentFolder onTheDrive(drive_ + L"\\");
+    ASSERT_TRUE(onTheDrive.IsSet());
+    EXPECT_EQ(FT::ShellDelete(drive_ + L"\\sub"), ERROR_FILENAME_EXCED_RANGE);
+    EXPECT_TRUE(Exists(folder_ + L"\\marker"));
+    EXPECT_TRUE(Exists(folder_ + L"\\sub\\deep\\g.txt"));
+    EXPECT_TRUE(Exists(L"\\\\?\\" + folder_ + L"\\sub\\" + TwelveFoldersBelowDeep() + L"\\x.txt"));
 }
 
 }  // namespace
