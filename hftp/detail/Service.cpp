@@ -5,11 +5,9 @@
 
 #include <winsock2.h>
 
-#include <cstdlib>
-#include <cstring>
-
 #include "hftp/DataChunk.h"
 #include "hftp/detail/CurlGlobalInit.h"
+#include "hftp/detail/HeaderLines.h"
 
 namespace hftp {
 namespace detail {
@@ -44,117 +42,10 @@ const char* IdentityEncoding() {
     return encoding;
 }
 
-// A number as a base-10 integer: leading white space skipped, sign allowed,
-// reading stops at the first other byte; 0 without digits.
-std::int64_t ReadNumber(const std::string& text) {
-    return std::strtoll(text.c_str(), nullptr, 10);
-}
-
 bool IsSuccess(int status) { return status >= 200 && status <= 299; }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// The value of a header line whose field name is name: the name at the start
-// of the line in any letter case, directly followed by the colon. The white
-// space after the colon is not part of the value; the line end is. None for
-// any other line ("X-Original-Content-Length:" names another field).
-std::optional<std::string> FieldValue(const std::string& line, const char* name) {
-    const size_t length = std::strlen(name);
-    if (line.size() <= length || line[length] != ':')
-        return std::nullopt;
-    for (size_t i = 0; i < length; ++i) {
-        if (AsciiLower(line[i]) != AsciiLower(name[i]))
-            return std::nullopt;
-    }
-    size_t at = length + 1;
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
-        ++at;
-    return line.substr(at);
-}
-
-// Reads the digits at text[at...] into value; false without a digit or on overflow.
-bool ReadDigits(const std::string& text, size_t& at, std::int64_t& value) {
-    const size_t begin = at;
-    value = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        const int digit = text[at] - '0';
-        if (value > (INT64_MAX - digit) / 10)
-            return false;
-        value = value * 10 + digit;
-    }
-    return at > begin;
-}
-
-// "HTTP/" at the start of the line, in any letter case.
-bool BeginsWithVersion(const std::string& line) {
-    static const char version[] = "http/";
-    if (line.size() < sizeof version - 1)
-        return false;
-    for (size_t i = 0; i < sizeof version - 1; ++i) {
-        if (AsciiLower(line[i]) != version[i])
-            return false;
-    }
-    return true;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// The one length a Content-Length value gives: a plain decimal number, or a
-// list of equal ones (as repeated lines joined into one), blanks and tabs
-// around each allowed. None for anything else: a sign, other bytes, an empty
-// element, numbers that differ, a number too large.
-std::optional<std::int64_t> ContentLengthValue(const std::string& value) {
-    std::string text = value;
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
-        text.pop_back();
-    std::optional<std::int64_t> length;
-    size_t at = 0;
-    for (;;) {
-        while (at < text.size() && IsBlank(text[at]))
-            ++at;
-        std::int64_t number = 0;
-        if (!ReadDigits(text, at, number) || (length && *length != number))
-            return std::nullopt;
-        length = number;
-        while (at < text.size() && IsBlank(text[at]))
-            ++at;
-        if (at == text.size())
-            return length;
-        if (text[at++] != ',')
-            return std::nullopt;
-    }
-}
-
-// The total T of a Content-Range value that covers a whole resource,
-// "bytes 0-(T-1)/T" (unit in any letter case); -1 for any other value, an
-// unknown total ("/*") included.
-std::int64_t WholeResourceSize(const std::string& value) {
-    static const char unit[] = "bytes";
-    const size_t unitLength = sizeof unit - 1;
-    if (value.size() <= unitLength)
-        return -1;
-    for (size_t i = 0; i < unitLength; ++i) {
-        if (AsciiLower(value[i]) != unit[i])
-            return -1;
-    }
-    size_t at = unitLength;
-    if (value[at] != ' ')
-        return -1;
-    while (at < value.size() && value[at] == ' ')
-        ++at;
-    std::int64_t first = 0;
-    std::int64_t last = 0;
-    std::int64_t total = 0;
-    if (!ReadDigits(value, at, first) || at >= value.size() || value[at++] != '-' ||
-        !ReadDigits(value, at, last) || at >= value.size() || value[at++] != '/' ||
-        !ReadDigits(value, at, total))
-        return -1;
-    for (; at < value.size(); ++at) {
-        if (value[at] != ' ' && value[at] != '\t' && value[at] != '\r' && value[at] != '\n')
-            return -1;
-    }
-    return first == 0 && total > 0 && last == total - 1 ? total : -1;
-}
+// An interim answer: another answer follows it.
+bool IsInterim(int status) { return status >= 100 && status <= 199; }
 
 }  // namespace
 
@@ -424,129 +315,135 @@ size_t Service::OnBlock(const char* data, size_t size) {
     return observer->OnData(&chunk, &chunk) ? n : 0;
 }
 
-size_t Service::OnHeaderLine(const char* line, size_t size) {
-    const size_t n = size;
-    size_t result = n;
-    std::string text(line, size);
+size_t Service::OnHeaderLine(const char* data, size_t size) {
+    std::string line(data, size);
     // An answer's header section runs from its status line to its empty
     // line; only the first line of a section is a status line (other lines
     // may name a version too: "Via: HTTP/1.1 ...", "Server: BaseHTTP/0.6").
-    // The library passes an answer's first line only when it begins with
-    // the version, in any letter case. Lines between sections are the
-    // trailers of a chunked body, whatever they look like: no header fields,
-    // they change no status, size or range.
-    const bool statusLine = !inHeaderSection && NextAnswerMayBegin() && BeginsWithVersion(text);
+    // The library also takes a first line whose version is in another letter
+    // case; HTTP writes it in upper case, and any other line begins no answer.
+    // Lines between sections are the trailers of a chunked body, whatever
+    // they look like: no header fields, they change no status, size or range.
+    const bool statusLine = !inHeaderSection && NextAnswerMayBegin() && IsStatusLine(line);
     if (!statusLine && !inHeaderSection)
-        return n;
-    const bool sectionEnd = !statusLine && (text.empty() || text[0] == '\r' || text[0] == '\n');
+        return size;
+    const bool sectionEnd = !statusLine && EndsHeaderSection(line);
     inHeaderSection = !sectionEnd;
-    lastHeaderLine = std::move(text);
+    lastHeaderLine = std::move(line);
     if (finished)
-        return n;
-    const std::string& header = *lastHeaderLine;
+        return size;
 
-    int status = 0;
-    if (statusLine) {
-        // Each response starts over: its own range, its own body, its own framing.
-        wholeSize = -1;
-        bodyBytes = 0;
-        contentRanges = 0;
-        announcedLength.reset();
-        lengthInvalid = false;
-        transferEncoded = false;
-    }
-    if (statusLine && header.compare(0, 5, "HTTP/") == 0) {
-        const size_t blank = header.find(' ');
-        if (blank != std::string::npos) {
-            const size_t tokenEnd = header.find(' ', blank + 1);
-            const std::string token = header.substr(
-                blank + 1, tokenEnd == std::string::npos ? std::string::npos : tokenEnd - blank - 1);
-            status = static_cast<int>(ReadNumber(token));
-            httpStatus = status;
-        }
-    }
-    // "Connection: CLOSE" only tells how the connection ends; the body still
-    // arrives in full and the transfer ends as any other.
+    const std::string_view text = WithoutLineEnd(*lastHeaderLine);
+    if (statusLine)
+        return BeginAnswer(text) ? size : 0;
+    if (!NotifyHeader())
+        return 0;
+    if (sectionEnd)
+        return EndSection() ? size : 0;
+    const std::optional<HeaderField> field = SplitField(text);
+    return !field || ReadField(field->name, field->value) ? size : 0;
+}
 
-    if (observer) {
-        DataChunk chunk(nullptr, 0, Receiving, contentLength, lastHeaderLine, std::nullopt,
-                        httpStatus);
-        if (!observer->OnHeader(&chunk)) {
-            // Stopped by the observer's own wish: no further notice.
-            finished = true;
-            return 0;
-        }
-    }
+bool Service::BeginAnswer(std::string_view statusLine) {
+    // Each answer starts over: its own range, its own body, its own framing.
+    wholeSize = -1;
+    bodyBytes = 0;
+    section = HeaderSection();
+    // A status line without a blank leaves the status as it was.
+    const std::optional<int> status = StatusCode(statusLine);
+    if (status)
+        httpStatus = *status;
+    // The observer sees the line with the status it sets.
+    return NotifyHeader() && JudgeStatus(status.value_or(0));
+}
 
-    if (!requestMode) {
-        if (status == 206) {
-            if (!sizeOnly)
-                partial = true;
-        } else if (status >= 400 && !EndedByLibrary(status)) {
-            result = 0;
-            finished = true;
-            Notify(status == 404 ? NotFound : Failed);
-        }
-    }
+bool Service::NotifyHeader() {
+    if (!observer)
+        return true;
+    DataChunk chunk(nullptr, 0, Receiving, contentLength, lastHeaderLine, std::nullopt,
+                    httpStatus);
+    if (observer->OnHeader(&chunk))
+        return true;
+    // Stopped by the observer's own wish: no further notice.
+    finished = true;
+    return false;
+}
 
-    if (sectionEnd) {
-        // Only an interim answer has no body; after any other the next
-        // answer needs a new request.
-        answerMayBegin = httpStatus >= 100 && httpStatus <= 199;
-        requestBytesSent = RequestBytesSent();
-        if (FramingInvalid()) {
-            // The client library reads such lengths leniently and would frame
-            // the body by one of them; HTTP makes the answer invalid.
-            finished = true;
-            Notify(TransferFailed, static_cast<int>(CURLE_PARTIAL_FILE));
-            return 0;
-        }
-        return result;
+bool Service::JudgeStatus(int status) {
+    if (requestMode)
+        return true;
+    if (status == 206) {
+        if (!sizeOnly)
+            partial = true;
+        return true;
     }
-
-    // Header names are matched in any letter case, and only as the name of
-    // the line: a line that merely contains one names another field.
-    if (FieldValue(header, "Transfer-Encoding"))
-        transferEncoded = true;
-    const std::optional<std::string> length = FieldValue(header, "Content-Length");
-    std::optional<std::int64_t> lengthValue;
-    if (length) {
-        // The answer's framing is judged when its header section is complete:
-        // a Transfer-Encoding line may still follow and void every length.
-        lengthValue = ContentLengthValue(*length);
-        if (!lengthValue || (announcedLength && *announcedLength != *lengthValue))
-            lengthInvalid = true;
-        else
-            announcedLength = lengthValue;
-    }
-    if (partial) {
-        const std::optional<std::string> value = FieldValue(header, "Content-Range");
-        if (!value)
-            return result;
-        const size_t slash = value->find('/');
-        contentLength = slash == std::string::npos ? 0 : ReadNumber(value->substr(slash + 1));
-        // A part that names more than one range is no whole resource,
-        // whichever of them the last line shows.
-        wholeSize = ++contentRanges == 1 ? WholeResourceSize(*value) : -1;
-        if (rangeTo == -1)
-            rangeTo = contentLength - 1;
-    } else {
-        if (!length)
-            return result;
-        contentLength = ReadNumber(*length);
-    }
-
-    if (sizeOnly && length && !finished) {
-        // The size is the first length read; one that is no valid length
-        // gives no size.
-        result = 0;
+    if (status >= 400 && !EndedByLibrary(status)) {
         finished = true;
-        if (lengthValue)
-            Notify(SizeKnown);
-        else
-            Notify(TransferFailed, static_cast<int>(CURLE_PARTIAL_FILE));
+        Notify(status == 404 ? NotFound : Failed);
+        return false;
     }
-    return result;
+    return true;
+}
+
+bool Service::ReadField(std::string_view name, std::string_view value) {
+    // Only the name of the line counts: a line that merely contains one
+    // names another field ("X-Original-Content-Length"). "Connection: CLOSE"
+    // only tells how the connection ends; the body still arrives in full and
+    // the transfer ends as any other.
+    if (IsFieldName(name, "Transfer-Encoding")) {
+        section.transferEncoded = true;
+        return true;
+    }
+    if (IsFieldName(name, "Content-Length"))
+        return ReadContentLength(value);
+    if (partial && IsFieldName(name, "Content-Range"))
+        ReadContentRange(value);
+    return true;
+}
+
+bool Service::ReadContentLength(std::string_view value) {
+    // The answer's framing is judged when its header section is complete:
+    // a Transfer-Encoding line may still follow and void every length.
+    const std::optional<std::int64_t> length = ContentLengthValue(value);
+    if (!length || (section.announcedLength && *section.announcedLength != *length))
+        section.lengthInvalid = true;
+    else
+        section.announcedLength = length;
+    // The total of a part is the one its Content-Range names.
+    if (!partial)
+        contentLength = ReadNumber(value);
+    if (!sizeOnly)
+        return true;
+    // The size is the first length read; one that is no valid length gives no size.
+    finished = true;
+    if (length)
+        Notify(SizeKnown);
+    else
+        Notify(TransferFailed, static_cast<int>(CURLE_PARTIAL_FILE));
+    return false;
+}
+
+void Service::ReadContentRange(std::string_view value) {
+    contentLength = ContentRangeTotal(value);
+    // A part that names more than one range is no whole resource,
+    // whichever of them the last line shows.
+    wholeSize = ++section.contentRanges == 1 ? WholeResourceSize(value) : -1;
+    if (rangeTo == -1)
+        rangeTo = contentLength - 1;
+}
+
+bool Service::EndSection() {
+    // Only an interim answer has no body; after any other the next answer
+    // needs a new request.
+    answerMayBegin = IsInterim(httpStatus);
+    requestBytesSent = RequestBytesSent();
+    if (!FramingInvalid())
+        return true;
+    // The client library reads such lengths leniently and would frame the
+    // body by one of them; HTTP makes the answer invalid.
+    finished = true;
+    Notify(TransferFailed, static_cast<int>(CURLE_PARTIAL_FILE));
+    return false;
 }
 
 long Service::RequestBytesSent() const {
@@ -565,7 +462,7 @@ bool Service::FramingInvalid() const {
     // Interim answers frame no body; an error status that the library ends
     // by itself in download mode is never read. Any Transfer-Encoding
     // overrides Content-Length.
-    if (!lengthInvalid || transferEncoded || (httpStatus >= 100 && httpStatus <= 199))
+    if (!section.lengthInvalid || section.transferEncoded || IsInterim(httpStatus))
         return false;
     return requestMode || !(httpStatus >= 400 && EndedByLibrary(httpStatus));
 }

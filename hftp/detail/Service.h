@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hftp/DownloadState.h"
@@ -67,7 +68,20 @@ private:
     void FreeHandles();
     void SetRange();
     size_t OnBlock(const char* data, size_t size);
-    size_t OnHeaderLine(const char* line, size_t size);
+    size_t OnHeaderLine(const char* data, size_t size);
+    // The steps of reading a header line. The observer sees each line before
+    // it is judged or read, a status line with the status it sets; the steps
+    // that give a bool give false to end the transfer.
+    bool BeginAnswer(std::string_view statusLine);
+    // Download mode's verdict on the status a status line names (0: none).
+    bool JudgeStatus(int status);
+    bool ReadField(std::string_view name, std::string_view value);
+    bool ReadContentLength(std::string_view value);
+    void ReadContentRange(std::string_view value);
+    // The empty line: judges the framing the section announced.
+    bool EndSection();
+    // Shows the latest header line to the observer; false when it wants no more.
+    bool NotifyHeader();
     // An error status that the library ends by itself in download mode.
     bool EndedByLibrary(int status) const;
     bool HasRange() const { return rangeFrom + rangeTo > 0; }
@@ -119,15 +133,19 @@ private:
     // the whole resource (-1: none such) and the body bytes delivered.
     std::int64_t wholeSize = -1;
     std::int64_t bodyBytes = 0;
-    // The latest answer's header section: whether its empty line is still
-    // to come, its Content-Range lines, the length its Content-Length lines
-    // agree on, whether they disagree or one is invalid, and whether it
-    // names a Transfer-Encoding.
+    // What the latest answer's header section says about its body: its
+    // Content-Range lines, the length its Content-Length lines agree on,
+    // whether they disagree or one is invalid, and whether it names a
+    // Transfer-Encoding. Each status line starts a new one.
+    struct HeaderSection {
+        int contentRanges = 0;
+        std::optional<std::int64_t> announcedLength;
+        bool lengthInvalid = false;
+        bool transferEncoded = false;
+    };
+    HeaderSection section;
+    // Whether the latest section's empty line is still to come.
     bool inHeaderSection = false;
-    int contentRanges = 0;
-    std::optional<std::int64_t> announcedLength;
-    bool lengthInvalid = false;
-    bool transferEncoded = false;
     // Since the latest section ended: whether an answer may follow without
     // a new request (before the first, after an interim one), and the bytes
     // of requests sent by then.

@@ -190,6 +190,11 @@ TEST_F(AnswersTest, DownloadModeTakesOnlyWholeSuccessAnswers) {
          0, 1000, 200},
         {"a line naming a 500", "/answer/200?n=10&h=X-Note:+HTTP/1.0+500+upstream",
          hftp::Completed, 0, 10, 200},
+        // The version is "HTTP" in upper case: a line that begins otherwise
+        // begins no answer, and the lines that follow it are no header lines.
+        {"a final answer whose version is in lower case",
+         "/answer/200?n=1000&i=X-Hint:+1&v=http/1.1", hftp::ConnectionFailed,
+         CURLE_HTTP_RETURNED_ERROR, 0, 103},
         {"redirect to a short 206",
          "/redirect-to?url=/answer/206%3Fn%3D100%26h%3DContent-Range:%2Bbytes%2B0-99/400",
          hftp::TransferFailed, CURLE_PARTIAL_FILE, 0, 206},

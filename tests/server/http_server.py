@@ -36,7 +36,8 @@ Routes (N, K, MS are decimal numbers; bodies follow pattern_byte below):
                            chunked, with a Content-Length line only when length=L is given;
                            each r a raw header line sent as given (blanks and tabs kept), after
                            the h lines; each t a raw trailer line after a chunked body; each i a
-                           raw header line of an interim "103 Early Hints" answer sent first
+                           raw header line of an interim "103 Early Hints" answer sent first;
+                           v=V sends V in place of the final answer's version ("HTTP/1.1")
 """
 import argparse
 import os
@@ -273,6 +274,9 @@ class Handler(BaseHTTPRequestHandler):
             interim = "".join(line + "\r\n" for line in query["i"])
             self.wfile.write(("HTTP/1.1 103 Early Hints\r\n" + interim + "\r\n").encode("latin-1"))
         self.send_response(code)
+        if "v" in q:
+            status = self._headers_buffer[0]
+            self._headers_buffer[0] = q["v"].encode("latin-1") + status[status.index(b" "):]
         for line in lines:
             name, _, value = line.partition(":")
             self.send_header(name.strip(), value.strip())
