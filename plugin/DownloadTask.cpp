@@ -44,7 +44,7 @@ void TearDownEngine() noexcept {
 std::vector<std::wstring> ResolvedPaths(const std::vector<std::wstring>& paths) {
     std::vector<std::wstring> resolved(paths);
     for (std::wstring& path : resolved) {
-        if (!path.empty() && !Tools::FileTools::HasLongPathPrefix(path) && path.compare(0, 4, L"\\\\.\\") != 0)
+        if (!path.empty() && !Tools::FileTools::HasDevicePrefix(path))
             Tools::FileTools::Detail::MakeFullPath(path);
     }
     return resolved;

@@ -66,12 +66,6 @@ bool IsDriveLetter(wchar_t c) {
     return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
 }
 
-// Begins with "\\?\" or "\\.\", after which the system takes the rest as an
-// object name of its own: a drive, "UNC\...", a volume, a device.
-bool HasDevicePrefix(const std::wstring& text) {
-    return HasLongPathPrefix(text) || StringTools::StartsWith(text, L"\\\\.\\");
-}
-
 // The text, without trailing separators, is a drive letter and colon, a UNC
 // server or share (also after "\\?\UNC\" or "\\.\UNC\"), or nothing at all;
 // or, after a "\\?\" or "\\.\" prefix, a single component (a drive, a volume

@@ -284,6 +284,10 @@ bool HasLongPathPrefix(const std::wstring& path) {
     return StringTools::StartsWith(path, Detail::LongPathPrefix);
 }
 
+bool HasDevicePrefix(const std::wstring& path) {
+    return HasLongPathPrefix(path) || StringTools::StartsWith(path, L"\\\\.\\");
+}
+
 bool HasLongUncPrefix(const std::wstring& path) {
     return StringTools::StartsWithNoCase(path, Detail::LongUncPrefix);
 }

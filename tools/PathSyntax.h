@@ -76,6 +76,9 @@ std::wstring NormalizeDirectoryPath(const std::wstring& path);
 std::wstring AbbreviateMiddle(const std::wstring& text, unsigned maximum);
 // Begins with "\\?\" (exact comparison).
 bool HasLongPathPrefix(const std::wstring& path);
+// Begins with "\\?\" or "\\.\" (exact comparison): the system takes the rest
+// as an object name of its own (a drive, "UNC\...", a volume, a device).
+bool HasDevicePrefix(const std::wstring& path);
 // Begins with "\\?\UNC\", letters compared without regard to case.
 bool HasLongUncPrefix(const std::wstring& path);
 // Same answer as HasLongPathPrefix.

@@ -212,6 +212,10 @@ TEST(PathSyntaxTest, LongPathPrefixTests) {
     EXPECT_TRUE(FT::HasLongPathPrefix(L"\\\\?\\UNC\\srv\\x"));
     EXPECT_FALSE(FT::HasLongPathPrefix(L"//?/C:/x"));
     EXPECT_FALSE(FT::HasLongPathPrefix(L"C:\\x"));
+    EXPECT_TRUE(FT::HasDevicePrefix(L"\\\\?\\C:\\x"));
+    EXPECT_TRUE(FT::HasDevicePrefix(L"\\\\.\\NUL"));
+    EXPECT_FALSE(FT::HasDevicePrefix(L"//./NUL"));
+    EXPECT_FALSE(FT::HasDevicePrefix(L"\\\\server\\share"));
     EXPECT_TRUE(FT::HasLongUncPrefix(L"\\\\?\\UNC\\srv"));
     EXPECT_TRUE(FT::HasLongUncPrefix(L"\\\\?\\unc\\srv"));
     EXPECT_FALSE(FT::HasLongUncPrefix(L"\\\\?\\C:\\x"));
